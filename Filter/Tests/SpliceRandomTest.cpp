@@ -8,44 +8,12 @@
 #include <vector>
 
 #include "FilterProcess.h"
+#include "SpliceModel.h"
 
 namespace {
 
-const std::string kMarker = "%%BeginProlog";
-const size_t kBlock = 4096;
-
-bool isLineEnd(char c)
-{
-    return c == '\r' || c == '\n';
-}
-
-// Where the snippet goes, or npos. Comparison points are each block's first
-// byte and every line head inside a block; a marker line cut short by the end
-// of a block starts the next block, so it is compared whole.
-size_t splicePoint(const std::string& job)
-{
-    size_t block_start = 0;
-    while (block_start < job.size()) {
-        size_t block_end = std::min(block_start + kBlock, job.size());
-        size_t rebase = std::string::npos;
-        for (size_t p = block_start; p < block_end && rebase == std::string::npos; ++p) {
-            bool comparison_point = p == block_start || (isLineEnd(job[p - 1]) && !isLineEnd(job[p]));
-            if (!comparison_point)
-                continue;
-            size_t available = block_end - p;
-            if (available >= kMarker.size()) {
-                if (job.compare(p, kMarker.size(), kMarker) == 0)
-                    return p;
-            } else if (job.compare(p, available, kMarker, 0, available) == 0) {
-                if (block_end == job.size())
-                    return std::string::npos;
-                rebase = p;
-            }
-        }
-        block_start = rebase != std::string::npos ? rebase : block_end;
-    }
-    return std::string::npos;
-}
+using splice_model::kMarker;
+using splice_model::splicePoint;
 
 std::string snippet(const std::string& lf)
 {

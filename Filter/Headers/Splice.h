@@ -1,0 +1,18 @@
+// The copy loop of the filter as a function of two streams, so that the
+// filter's main and any in-process driver (a fuzz target) run the same code.
+#ifndef JOBLOG_SPLICE_H
+#define JOBLOG_SPLICE_H
+
+#include <stddef.h>
+#include <stdio.h>
+
+#include "JobInfo.h"
+
+// Copies the job from src to dest and puts the snippet of the job's type in
+// front of the first line that begins with the marker. size_of_insert_str is
+// the snippet buffer's size (insertStringSize of the options argument).
+// 0 on success; 1 with the cause recorded in err_no on failure, leaving what
+// was written before the failure in dest. dest is not flushed.
+int spliceJob(FILE* src, FILE* dest, const JobInfo* job_info, size_t size_of_insert_str);
+
+#endif
