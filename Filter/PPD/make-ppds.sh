@@ -211,7 +211,7 @@ text_option() {
   local option=com.zelvo.pm.$name
   cat << EOF
 *OpenUI *$option/$label: PickOne
-*OrderDependency: 100 AnySetup *$option
+*OrderDependency: 100 ExitServer *$option
 *Default$option: Not-Set
 *$option Not-Set/Not Set: ""
 *CloseUI: *$option
@@ -234,14 +234,15 @@ job_log_group() {
 *% ---- Job Log: the job type and the values the pane of the print dialog
 *% extension offers, for dialogs that show a PPD's options (GTK, the CUPS
 *% web interface) and for lp -o. joblogfilter reads them and hands the
-*% printer the values in its job-control request; their own PostScript is
-*% empty. A password is never taken from the queue's defaults: this file is
-*% public.
+*% printer the values in its job-control request. Their own PostScript is
+*% empty and ordered ExitServer, a section CUPS's filters write none of, so
+*% that no value (a password least of all) lands in the document itself. A
+*% password is never taken from the queue's defaults: this file is public.
 *OpenGroup: JobLog/Job Log
 *de.Translation JobLog/Auftragsprotokoll: ""
 
 *OpenUI *com.zelvo.pm.JobType/Job Type: PickOne
-*OrderDependency: 100 AnySetup *com.zelvo.pm.JobType
+*OrderDependency: 100 ExitServer *com.zelvo.pm.JobType
 *Defaultcom.zelvo.pm.JobType: Normal
 EOF
   local german_lines=()
@@ -261,7 +262,7 @@ EOF
 
   cat << 'EOF'
 *OpenUI *com.zelvo.pm.EnableUserCode..b./Use User Code: Boolean
-*OrderDependency: 100 AnySetup *com.zelvo.pm.EnableUserCode..b.
+*OrderDependency: 100 ExitServer *com.zelvo.pm.EnableUserCode..b.
 *Defaultcom.zelvo.pm.EnableUserCode..b.: False
 *com.zelvo.pm.EnableUserCode..b. True/Yes: ""
 *com.zelvo.pm.EnableUserCode..b. False/No: ""

@@ -91,4 +91,28 @@ for model in "${models[@]}"; do
     "$(lpoptions -h "$CUPS_SERVER" -p "$queue" -l | grep '^com\.zelvo\.pm\.')"
 done
 
+# The group's options leave the document as it was: no value, the password
+# least of all, lands in what CUPS's own filters make of the job, only in the
+# filter's request in front of it. (A queue passing the job on unchanged.)
+make_reference_ppd "$(ppd_of "Zelvo MF 6200 PS")" "$generated/reference.ppd"
+cups_add_queue reference "$generated/reference.ppd"
+make_sample_pdf "$generated/report.pdf"
+job_log_options=(-o com.zelvo.pm.JobType=LockedPrint -o com.zelvo.pm.UserID=Custom.alice
+  -o com.zelvo.pm.Password=Custom.24681357 -o com.zelvo.pm.EnableUserCode..b.
+  -o com.zelvo.pm.UserCode=Custom.4711 -o com.zelvo.pm.FileName=Custom.report)
+plain_ps=$(cups_print reference "$SAMPLE_PS") || exit 1
+plain_pdf=$(cups_print reference "$generated/report.pdf") || exit 1
+with_ps=$(cups_print reference "$SAMPLE_PS" "${job_log_options[@]}") || exit 1
+with_pdf=$(cups_print reference "$generated/report.pdf" "${job_log_options[@]}") || exit 1
+cups_wait_jobs "$plain_ps" "$plain_pdf" "$with_ps" "$with_pdf"
+for pair in "$plain_ps $with_ps PostScript" "$plain_pdf $with_pdf PDF"; do
+  read -r plain with kind <<< "$pair"
+  without_creation_date "$(captured reference "$plain")" "$generated/plain"
+  without_creation_date "$(captured reference "$with")" "$generated/with"
+  cmp -s "$generated/plain" "$generated/with" ||
+    check_fail "$kind job: the Job Log options change the document:"$'\n'"$(diff "$generated/plain" "$generated/with" | head -n 20)"
+  ! grep -a -q -e alice -e 24681357 "$generated/with" ||
+    check_fail "$kind job: a Job Log value is in the document"
+done
+
 checks_done
