@@ -27,6 +27,9 @@ stop_all() {
   cups_stop
 }
 trap stop_all EXIT
+# A test stopped from outside still stops everything it started.
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
 for tool in xvfb-run xauth Xvfb; do
   command -v "$tool" > /dev/null || cups_fail "$tool is missing (scripts/install-deps.sh installs xvfb and xauth)"
