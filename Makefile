@@ -3,12 +3,14 @@
 #   make test     install what is missing, build, run every test
 #   make install  install the filter (and what later parts add) into the system's CUPS
 #   make bench    the filter's speed and memory benchmark (by hand, not in CI)
+#   make deb      the Debian package printer-driver-zelvo (and its source package) in build/deb
 
 TEST_BUILD    := build/test
 RELEASE_BUILD := build/release
+DEB_BUILD     := build/deb
 JOBS          ?= 2
 
-.PHONY: deps test release demo install bench clean
+.PHONY: deps test release demo install bench deb clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -30,6 +32,9 @@ install: release
 
 bench: release
 	bash bench/run.sh $(RELEASE_BUILD)
+
+deb: deps
+	bash scripts/build-deb.sh $(DEB_BUILD)
 
 clean:
 	rm -rf build

@@ -13,6 +13,8 @@ packages=(
   ghostscript
   # /usr/bin/time for the benchmark
   time
+  # make deb: Debian's package tools, and lintian to check what they build
+  debhelper dpkg-dev fakeroot lintian
 )
 
 missing=()
