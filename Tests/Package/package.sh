@@ -13,6 +13,9 @@ PACKAGE_BUILD=$JOBLOG_PACKAGE_WORK/first
 PACKAGE_DEB=$PACKAGE_BUILD/${PACKAGE}_${VERSION}_$ARCH.deb
 CUPS_SERVERBIN=$(cups-config --serverbin 2> /dev/null || echo /usr/lib/cups)
 PPD_DIR=/usr/share/ppd/zelvo
+# cups-driverd lists a PPD under /usr/share/ppd as lsb/usr/ and its path
+# there; lpadmin -m takes that name.
+PPD_NAME_PREFIX=lsb/usr/zelvo
 
 # The models of the tree: every PPD in Filter/PPD that git tracks (the
 # package is built from the tracked files), so a model added there that the
