@@ -3,14 +3,17 @@
 #   make test     install what is missing, build, run every test
 #   make install  install the filter (and what later parts add) into the system's CUPS
 #   make bench    the filter's speed and memory benchmark (by hand, not in CI)
+#   make fuzz     every fuzz target for FUZZ_SECONDS each, built with clang (Tests/Fuzz/README.md)
 #   make deb      the Debian package printer-driver-zelvo (and its source package) in build/deb
 
 TEST_BUILD    := build/test
 RELEASE_BUILD := build/release
+FUZZ_BUILD    := build/fuzz
+FUZZ_SECONDS  ?= 180
 DEB_BUILD     := build/deb
 JOBS          ?= 2
 
-.PHONY: deps test release demo install bench deb clean
+.PHONY: deps test release demo install bench fuzz deb clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -35,6 +38,12 @@ bench: release
 
 deb: deps
 	bash scripts/build-deb.sh $(DEB_BUILD)
+
+fuzz:
+	@bash scripts/install-deps.sh fuzz
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJOBLOG_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	JOBS=$(JOBS) bash Tests/Fuzz/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build
