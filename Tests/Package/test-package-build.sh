@@ -17,8 +17,12 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/package.sh"
 
+# Where a package build in the tree itself would leave its files: debian/
+# (debhelper's logs, stamps and staging tree), the CMake build directory
+# obj-*, and dpkg-buildpackage's results beside the tree. (Only there: other
+# tests running meanwhile may leave files of their own elsewhere.)
 tree_state() {
-  git -C "$JOBLOG_SOURCE" status --porcelain --untracked-files=all
+  git -C "$JOBLOG_SOURCE" status --porcelain --untracked-files=all --ignored -- debian 'obj-*'
   ls -a "$JOBLOG_SOURCE/.." | grep -F "${PACKAGE}_" || true
 }
 
