@@ -21,6 +21,8 @@ packages=(
   xvfb xauth libgtk-3-dev
   cups chromium chromium-driver python3-selenium
   locales
+  # make deb: Debian's package tools, and lintian to check what they build
+  debhelper dpkg-dev fakeroot lintian
 )
 
 # `make fuzz` builds with clang; nothing else needs it.
