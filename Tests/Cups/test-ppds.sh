@@ -91,6 +91,32 @@ for model in "${models[@]}"; do
     "$(lpoptions -h "$CUPS_SERVER" -p "$queue" -l | grep '^com\.zelvo\.pm\.')"
 done
 
+# The admin's defaults, set with lpadmin in the two ways the README shows.
+# NAME=VALUE changes the queue's PPD, as the web interface does ...
+lpadmin -h "$CUPS_SERVER" -p Zelvo_LP_4600_PS -o com.zelvo.pm.JobType=SavedPrint \
+  -o com.zelvo.pm.FileName=Custom.minutes 2>&1 | grep -v 'Printer drivers are deprecated'
+check_eq "lpadmin NAME=VALUE: the defaults in the queue's PPD" \
+  "*Defaultcom.zelvo.pm.JobType: SavedPrint
+*Defaultcom.zelvo.pm.FileName: Custom.minutes" \
+  "$(grep -e '^\*Defaultcom.zelvo.pm.JobType' -e '^\*Defaultcom.zelvo.pm.FileName' \
+    "$CUPS_DIR/ppd/Zelvo_LP_4600_PS.ppd")"
+# ... NAME-default=VALUE makes cupsd add the value to every job without it.
+lpadmin -h "$CUPS_SERVER" -p Zelvo_LP_4100_PS -o com.zelvo.pm.JobType-default=SamplePrint \
+  -o com.zelvo.pm.UserID-default=Custom.carol -o com.zelvo.pm.EnableUserCode..b.-default=True \
+  -o com.zelvo.pm.UserCode-default=Custom.5150 2>&1 | grep -v 'Printer drivers are deprecated'
+earliest=$(minute_in "")
+plain=$(cups_print Zelvo_LP_4100_PS "$SAMPLE_PS") || exit 1
+cups_wait_jobs "$plain"
+latest=$(minute_in "")
+if check_eq "lpadmin NAME-default=VALUE, a plain job: state" completed "${CUPS_JOB_STATE[$plain]:-}"
+then
+  printer_report "$(captured Zelvo_LP_4100_PS "$plain")"
+  check_stamps "lpadmin NAME-default=VALUE, a plain job" "$earliest" "$latest"
+  check_eq "lpadmin NAME-default=VALUE, a plain job: what the printer received" \
+    "PRINTER setuserinfo userid=(carol) usercode=(5150) time=(STAMP)
+PRINTER proofprint userid=(carol) time=(STAMP)" "$REPORT"
+fi
+
 # The group's options leave the document as it was: no value, the password
 # least of all, lands in what CUPS's own filters make of the job, only in the
 # filter's request in front of it. (A queue passing the job on unchanged.)

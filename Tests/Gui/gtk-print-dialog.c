@@ -289,8 +289,15 @@ static void work_section(const Case *c, GtkWidget *dialog, GtkWidget *section) {
   if (job_type && (!job_type_text || !choose(GTK_COMBO_BOX(job_type), job_type_text)))
     fail(c, "cannot choose the job type \"%s\"", c->job_type);
   if (user_id && strcmp(c->user_id, "-") != 0) type_into(c, user_id, c->user_id, "the user ID");
-  if (password && strcmp(c->password, "-") != 0)
+  if (password && strcmp(c->password, "-") != 0) {
+    /* The entry takes digits only: letters typed among them are dropped. */
+    int position = 0;
+    gtk_editable_insert_text(GTK_EDITABLE(password), "1a2b", -1, &position);
+    if (strcmp(gtk_entry_get_text(password), "12") != 0)
+      fail(c, "the password entry holds \"%s\" after typing \"1a2b\"",
+           gtk_entry_get_text(password));
     type_into(c, password, c->password, "the password");
+  }
   if (strcmp(c->user_code, "-") != 0) {
     if (use_user_code) gtk_button_clicked(GTK_BUTTON(use_user_code));
     if (user_code) type_into(c, user_code, c->user_code, "the user code");
