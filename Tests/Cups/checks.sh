@@ -98,10 +98,23 @@ check_stamps() {
   REPORT=$stamped$rest
 }
 
-# Ghostscript writes its run's date into a job made from PDF; two otherwise
-# equal jobs differ there and nowhere else.
-without_creation_date() {
-  sed '1,/^%%EndComments/s/^%%CreationDate: .*/%%CreationDate: (date)/' "$1" > "$2"
+# What two jobs may differ in besides the snippet, left out before they are
+# compared: Ghostscript writes its run's date into a job made from PDF, and
+# pstops writes the job's Job Log choices as feature blocks of the setup
+# ("[{", "%%BeginFeature: *com.zelvo.pm.JobType LockedPrint", custom values,
+# "%%EndFeature", "} stopped cleartomark"), which are the job's options, not
+# the document.
+comparable_job() {
+  sed '1,/^%%EndComments/s/^%%CreationDate: .*/%%CreationDate: (date)/' "$1" |
+    awk '
+      held != "" { held = held "\n" $0
+                   if ($0 ~ /^%%BeginFeature: \*(Custom)?com\.zelvo\.pm\./) { skip = 1; held = "" }
+                   else { print held; held = "" }
+                   next }
+      skip { if ($0 == "} stopped cleartomark") skip = 0; next }
+      $0 == "[{" { held = $0; next }
+      { print }
+      END { if (held != "") print held }' > "$2"
 }
 
 # Checks that SPLICED is REFERENCE with only the job-control snippet added,
@@ -111,8 +124,8 @@ check_spliced() {
   local what=$1 spliced=$2 reference=$3 snippet=$4
   local work=$CUPS_DIR/splice.$BASHPID
   mkdir -p "$work"
-  without_creation_date "$spliced" "$work/spliced"
-  without_creation_date "$reference" "$work/reference"
+  comparable_job "$spliced" "$work/spliced"
+  comparable_job "$reference" "$work/reference"
 
   local ref_line out_line
   ref_line=$(grep -a -n -m 1 '^%%BeginProlog' "$work/reference" | cut -d: -f1)
