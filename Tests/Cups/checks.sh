@@ -99,22 +99,12 @@ check_stamps() {
 }
 
 # What two jobs may differ in besides the snippet, left out before they are
-# compared: Ghostscript writes its run's date into a job made from PDF, and
-# pstops writes the job's Job Log choices as feature blocks of the setup
-# ("[{", "%%BeginFeature: *com.zelvo.pm.JobType LockedPrint", custom values,
-# "%%EndFeature", "} stopped cleartomark"), which are the job's options, not
-# the document.
+# compared: Ghostscript writes its run's date into a job made from PDF. (The
+# Job Log options write nothing into the document: their PPD entries are
+# ordered ExitServer, which pstops leaves out, so a job printed with them
+# must match one printed without them everywhere else.)
 comparable_job() {
-  sed '1,/^%%EndComments/s/^%%CreationDate: .*/%%CreationDate: (date)/' "$1" |
-    awk '
-      held != "" { held = held "\n" $0
-                   if ($0 ~ /^%%BeginFeature: \*(Custom)?com\.zelvo\.pm\./) { skip = 1; held = "" }
-                   else { print held; held = "" }
-                   next }
-      skip { if ($0 == "} stopped cleartomark") skip = 0; next }
-      $0 == "[{" { held = $0; next }
-      { print }
-      END { if (held != "") print held }' > "$2"
+  sed '1,/^%%EndComments/s/^%%CreationDate: .*/%%CreationDate: (date)/' "$1" > "$2"
 }
 
 # Checks that SPLICED is REFERENCE with only the job-control snippet added,

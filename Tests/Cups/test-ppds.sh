@@ -133,8 +133,8 @@ with_pdf=$(cups_print reference "$generated/report.pdf" "${job_log_options[@]}")
 cups_wait_jobs "$plain_ps" "$plain_pdf" "$with_ps" "$with_pdf"
 for pair in "$plain_ps $with_ps PostScript" "$plain_pdf $with_pdf PDF"; do
   read -r plain with kind <<< "$pair"
-  without_creation_date "$(captured reference "$plain")" "$generated/plain"
-  without_creation_date "$(captured reference "$with")" "$generated/with"
+  comparable_job "$(captured reference "$plain")" "$generated/plain"
+  comparable_job "$(captured reference "$with")" "$generated/with"
   cmp -s "$generated/plain" "$generated/with" ||
     check_fail "$kind job: the Job Log options change the document:"$'\n'"$(diff "$generated/plain" "$generated/with" | head -n 20)"
   ! grep -a -q -e alice -e 24681357 "$generated/with" ||
