@@ -93,7 +93,10 @@ expect("job type choices (keyword, text, German text)", wanted, choices("com.zel
 
 # Option, the nib's label ID, the parameter's type and length range.
 password_max = 8 if long_passwords else 4
-note, de_note = ("4-8 digits", german["4-8 digits"]) if long_passwords else ("4 digits", "4 Ziffern")
+if long_passwords:
+    note, de_note = "4-8 digits", german["4-8 digits"]
+else:
+    note, de_note = "4 digits", "4 Ziffern"
 text_options = [
     ("UserID", 101, "string", 1, 8, "", ""),
     ("Password", 103, "passcode", 4, password_max, f" ({note})", f" ({de_note})"),

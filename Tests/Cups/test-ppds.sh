@@ -37,7 +37,8 @@ check_eq "the PPDs make-ppds.sh writes and those checked in" \
   "$(cd "$generated" && ls)" "$(cd "$ppd_dir" && ls -- *.ppd)"
 for file in "$generated"/*.ppd; do
   cmp -s "$file" "$ppd_dir/${file##*/}" ||
-    check_fail "${file##*/} differs from what make-ppds.sh writes (run it and commit):"$'\n'"$(diff "$ppd_dir/${file##*/}" "$file" | head -n 20)"
+    check_fail "${file##*/} differs from what make-ppds.sh writes (run it and commit):"$'\n'"$(
+      diff "$ppd_dir/${file##*/}" "$file" | head -n 20)"
 done
 
 for model in "${models[@]}"; do
@@ -64,7 +65,8 @@ done
 
 # The Job Log group as lpoptions -l lists it, by what the model can do.
 group_lines() {
-  local server=$1 digits=$2 types="*Normal SamplePrint LockedPrint PausedPrint SavedPrint SaveDocumentPrint"
+  local server=$1 digits=$2
+  local types="*Normal SamplePrint LockedPrint PausedPrint SavedPrint SaveDocumentPrint"
   [ "$server" = yes ] && types+=" DocumentServer"
   printf '%s\n' \
     "com.zelvo.pm.JobType/Job Type: $types" \
@@ -136,7 +138,8 @@ for pair in "$plain_ps $with_ps PostScript" "$plain_pdf $with_pdf PDF"; do
   comparable_job "$(captured reference "$plain")" "$generated/plain"
   comparable_job "$(captured reference "$with")" "$generated/with"
   cmp -s "$generated/plain" "$generated/with" ||
-    check_fail "$kind job: the Job Log options change the document:"$'\n'"$(diff "$generated/plain" "$generated/with" | head -n 20)"
+    check_fail "$kind job: the Job Log options change the document:"$'\n'"$(
+      diff "$generated/plain" "$generated/with" | head -n 20)"
   ! grep -a -q -e alice -e 24681357 "$generated/with" ||
     check_fail "$kind job: a Job Log value is in the document"
 done

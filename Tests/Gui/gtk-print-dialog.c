@@ -371,8 +371,9 @@ static void run_case(const Case *c) {
   GtkPrintUnixDialog *unix_dialog = GTK_PRINT_UNIX_DIALOG(dialog);
   settings = gtk_print_unix_dialog_get_settings(unix_dialog);
   gtk_print_settings_foreach(settings, show_settings, (gpointer)c->title);
-  GtkPrintJob *job = gtk_print_job_new(c->title, gtk_print_unix_dialog_get_selected_printer(unix_dialog),
-                                       settings, gtk_print_unix_dialog_get_page_setup(unix_dialog));
+  GtkPrinter *printer = gtk_print_unix_dialog_get_selected_printer(unix_dialog);
+  GtkPageSetup *page_setup = gtk_print_unix_dialog_get_page_setup(unix_dialog);
+  GtkPrintJob *job = gtk_print_job_new(c->title, printer, settings, page_setup);
   g_object_unref(settings);
   GError *error = NULL;
   Sending sending = {FALSE, NULL};

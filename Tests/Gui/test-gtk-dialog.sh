@@ -32,7 +32,8 @@ trap 'exit 143' TERM
 trap 'exit 130' INT
 
 for tool in xvfb-run xauth Xvfb; do
-  command -v "$tool" > /dev/null || cups_fail "$tool is missing (scripts/install-deps.sh installs xvfb and xauth)"
+  command -v "$tool" > /dev/null ||
+    cups_fail "$tool is missing (scripts/install-deps.sh installs xvfb and xauth)"
 done
 locale -a 2> /dev/null | grep -qix 'de_DE\.utf-\?8' ||
   cups_fail "the locale de_DE.UTF-8 is missing (scripts/install-deps.sh generates it)"
@@ -82,7 +83,9 @@ run_dialogs() {
   wait "$xvfb_group"
   local status=$?
   xvfb_group=
-  grep -v -e 'Couldn.t connect to D-Bus' -e 'failed to contact colord' -e '^$' "$CUPS_DIR/dialogs-$language.log"
+  # Less the warnings about the desktop services a test machine lacks.
+  grep -v -e 'Couldn.t connect to D-Bus' -e 'failed to contact colord' -e '^$' \
+    "$CUPS_DIR/dialogs-$language.log"
   [ "$status" -eq 0 ] || check_fail "the $language dialogs (status $status): see the FAIL lines above"
 }
 

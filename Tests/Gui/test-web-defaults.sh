@@ -25,7 +25,8 @@ trap 'exit 130' INT
 /usr/bin/python3 -c 'import selenium' 2> /dev/null ||
   cups_fail "/usr/bin/python3 cannot import selenium (scripts/install-deps.sh installs python3-selenium)"
 for program in /usr/bin/chromium /usr/bin/chromedriver; do
-  [ -x "$program" ] || cups_fail "$program is missing (scripts/install-deps.sh installs chromium and chromium-driver)"
+  [ -x "$program" ] ||
+    cups_fail "$program is missing (scripts/install-deps.sh installs chromium and chromium-driver)"
 done
 [ -x "$CUPS_SYSTEM_SERVERBIN/cgi-bin/admin.cgi" ] ||
   cups_fail "no web interface at $CUPS_SYSTEM_SERVERBIN/cgi-bin (scripts/install-deps.sh installs cups)"
