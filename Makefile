@@ -3,12 +3,15 @@
 #   make test     install what is missing, build, run every test
 #   make install  install the filter (and what later parts add) into the system's CUPS
 #   make bench    the filter's speed and memory benchmark (by hand, not in CI)
+#   make fuzz     every fuzz target for FUZZ_SECONDS each, built with clang (Tests/Fuzz/README.md)
 
 TEST_BUILD    := build/test
 RELEASE_BUILD := build/release
+FUZZ_BUILD    := build/fuzz
+FUZZ_SECONDS  ?= 180
 JOBS          ?= 2
 
-.PHONY: deps test release demo install bench clean
+.PHONY: deps test release demo install bench fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -30,6 +33,12 @@ install: release
 
 bench: release
 	bash bench/run.sh $(RELEASE_BUILD)
+
+fuzz:
+	@bash scripts/install-deps.sh fuzz
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJOBLOG_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	JOBS=$(JOBS) bash Tests/Fuzz/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests, the demo and the benchmark need.
 # Idempotent: apt-get runs only when a package is missing.
+#   install-deps.sh         what `make demo` and `make test` need
+#   install-deps.sh fuzz    that, and clang with its libFuzzer runtime for `make fuzz`
 set -euo pipefail
 
 packages=(
@@ -14,6 +16,14 @@ packages=(
   # /usr/bin/time for the benchmark
   time
 )
+
+# `make fuzz` builds with clang; nothing else needs it.
+fuzz_packages=(clang libclang-rt-14-dev)
+case "${1:-}" in
+  "") ;;
+  fuzz) packages+=("${fuzz_packages[@]}") ;;
+  *) echo "usage: install-deps.sh [fuzz]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
