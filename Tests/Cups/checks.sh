@@ -99,9 +99,13 @@ check_stamps() {
 }
 
 # Ghostscript writes its run's date into a job made from PDF; two otherwise
-# equal jobs differ there and nowhere else.
+# equal jobs differ there and nowhere else. pstops also names the choice of
+# each Job Log option of the PPD that a job marks (the user code switch, a
+# job type keyword) in a feature comment whose PostScript is empty, so the
+# choice is left out of that comment too: the reference job has no options.
 without_creation_date() {
-  sed '1,/^%%EndComments/s/^%%CreationDate: .*/%%CreationDate: (date)/' "$1" > "$2"
+  sed -e '1,/^%%EndComments/s/^%%CreationDate: .*/%%CreationDate: (date)/' \
+    -e 's/^\(%%BeginFeature: \*com\.zelvo\.pm\.[^ ]*\) .*/\1 (choice)/' "$1" > "$2"
 }
 
 # Checks that SPLICED is REFERENCE with only the job-control snippet added,

@@ -26,7 +26,6 @@ held=$(cups_print office "$work/no-prolog.ps" "${locked[@]}") || exit 1
 refused=$(cups_print office "$work/not-postscript.txt" "${locked[@]}") || exit 1
 cups_wait_jobs "$held" "$refused"
 latest=$(minute_in "")
-message=$(cups_job_attribute "$refused" job-printer-state-message)
 
 check_eq "without a prolog: job state" completed "${CUPS_JOB_STATE[$held]:-}"
 out=$(captured office "$held")
@@ -49,9 +48,10 @@ check_eq "without a prolog: what the printer was asked" \
 PRINTER secureprint userid=(alice) time=(STAMP) password=(2468)' "$REPORT"
 
 check_eq "no PostScript: job state" processing-stopped "${CUPS_JOB_STATE[$refused]:-}"
-check_eq "no PostScript: the job's message" \
-  "A Locked Print job must be PostScript with a first line beginning %! to be held; nothing was printed" \
-  "$message"
+# What the filter wrote for the job, as the scheduler logged it.
+line="A Locked Print job must be PostScript with a first line beginning %! to be held; nothing was printed"
+grep -qF "[Job $refused] $line" "$CUPS_DIR/log/error_log" ||
+  check_fail "no PostScript: the scheduler's log has no line '$line' for the job"
 out=$(captured office "$refused")
 if [ -s "$out" ]; then
   check_fail "no PostScript: the printer received $(wc -c < "$out") bytes of a job that could not be held"

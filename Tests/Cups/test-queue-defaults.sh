@@ -32,17 +32,13 @@ dialog=$(cups_print dialog "$SAMPLE_PS" -o com.zelvo.pm.JobType=LockedPrint \
 defaults=$(cups_print office "$SAMPLE_PS") || exit 1
 own=$(cups_print office "$SAMPLE_PS" -o com.zelvo.pm.UserID=bob -o nocom.zelvo.pm.EnableUserCode..b.) ||
   exit 1
+long_password=$(cups_print office "$SAMPLE_PS" -o com.zelvo.pm.JobType=DocumentServer \
+  -o com.zelvo.pm.Password=Custom.40044004 -o com.zelvo.pm.FileName=Custom.minutes) || exit 1
 queue_password=$(cups_print locked "$SAMPLE_PS") || exit 1
 bad_password=$(cups_print dialog "$SAMPLE_PS" -o com.zelvo.pm.JobType=LockedPrint \
   -o com.zelvo.pm.UserID=Custom.alice -o com.zelvo.pm.Password=Custom.123456) || exit 1
-cups_wait_jobs "$dialog" "$defaults" "$own" "$queue_password" "$bad_password"
+cups_wait_jobs "$dialog" "$defaults" "$own" "$long_password" "$queue_password" "$bad_password"
 latest=$(minute_in "")
-# Read while the jobs are fresh: cupsd unloads a finished job after a while,
-# and a reloaded job may report "Filter failed" instead.
-declare -A message
-for id in "$queue_password" "$bad_password"; do
-  message[$id]=$(cups_job_attribute "$id" job-printer-state-message)
-done
 
 # printed NAME QUEUE ID EXPECTED-REPORT: the job completed and the printer
 # received these requests.
@@ -54,12 +50,15 @@ printed() {
   check_eq "$name: what the printer received" "$expected" "$REPORT"
 }
 
-# stopped NAME QUEUE ID LINE: the job stopped with this message and the
-# printer received no request and no page.
+# stopped NAME QUEUE ID LINE: the job stopped, the filter wrote this error
+# line for it (cupsd logs it; the job's state message may read "Filter
+# failed" by the time a busy scheduler is asked), and the printer received
+# no request and no page.
 stopped() {
   local name=$1 queue=$2 id=$3 line=$4 out
   check_eq "$name: job state" processing-stopped "${CUPS_JOB_STATE[$id]:-}"
-  check_eq "$name: the job's message" "$line" "${message[$id]}"
+  grep -qF "[Job $id] $line" "$CUPS_DIR/log/error_log" ||
+    check_fail "$name: the scheduler's log has no line '$line' for job $id"
   out=$(captured "$queue" "$id")
   if [ -f "$out" ] && grep -a -q -E '^%%BeginProlog|setuserinfo|showpage|5555|123456' "$out"; then
     check_fail "$name: the printer received part of the document or a password"
@@ -75,6 +74,9 @@ PRINTER proofprint userid=(queueusr) time=(STAMP)'
 printed "the job's own values over the queue's" office "$own" \
   'PRINTER setuserinfo userid=(bob) usercode=() time=(STAMP)
 PRINTER proofprint userid=(bob) time=(STAMP)'
+printed "8 digits on a model that takes 4 to 8" office "$long_password" \
+  'PRINTER setuserinfo userid=(queueusr) usercode=(777) time=(STAMP)
+PRINTER storedprint userid=(queueusr) time=(STAMP) password=(40044004) filename=(minutes)'
 stopped "a password only the queue has" locked "$queue_password" \
   "A Locked Print job needs a password in com.zelvo.pm.Password; print it again with one"
 stopped "a password too long for the model" dialog "$bad_password" \
