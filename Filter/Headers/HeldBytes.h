@@ -10,6 +10,7 @@
 typedef struct HeldBytes {
     FILE* file;                     // NULL until the first byte is held
     char* copy_buffer;              // one block, for copying the bytes out
+    char* stream_buffer;            // the temporary file's stdio buffer
     unsigned long long length;      // bytes held
     char first_bytes[2];            // the job's first two bytes, as far as held
     unsigned long long first_line;  // length of the first line with its line end; 0: none yet

@@ -6,6 +6,9 @@
 
 #include "CUPSFilter.h"
 
+// As for the filter's own streams: one system call per 64 KiB, not per block.
+#define HELD_STREAM_BUFFER_SIZE (64 * 1024)
+
 void initHeldBytes(HeldBytes* held)
 {
     memset(held, 0, sizeof(*held));
@@ -23,7 +26,8 @@ static int openTemporaryFile(HeldBytes* held)
     const char* directory = temporaryDirectory();
     char path[4096];
     held->copy_buffer = static_cast<char*>(malloc(INPUT_BLOCK_SIZE));
-    if (held->copy_buffer == nullptr) {
+    held->stream_buffer = static_cast<char*>(malloc(HELD_STREAM_BUFFER_SIZE));
+    if (held->copy_buffer == nullptr || held->stream_buffer == nullptr) {
         recordError(ERR_MEMORY);
         return 1;
     }
@@ -38,6 +42,7 @@ static int openTemporaryFile(HeldBytes* held)
             close(fd);
         return 1;
     }
+    setvbuf(held->file, held->stream_buffer, _IOFBF, HELD_STREAM_BUFFER_SIZE);
     return 0;
 }
 
@@ -122,5 +127,6 @@ void releaseHeldBytes(HeldBytes* held)
     if (held->file != nullptr)
         fclose(held->file);
     free(held->copy_buffer);
+    free(held->stream_buffer);
     initHeldBytes(held);
 }
