@@ -45,11 +45,28 @@ static const char* const OPTIONS_WITH_QUEUE_DEFAULTS[] = {
     OPTION_JOB_TYPE, OPTION_USER_ID, OPTION_ENABLE_USER_CODE, OPTION_USER_CODE, OPTION_FILE_NAME,
 };
 
+// The job's own options among those, to mark over the queue's defaults. Only
+// these matter here, and libcups leaks a little for others (its PPD cache).
+static int ownOptionsWithQueueDefaults(const JobInfo* job_info, cups_option_t** options)
+{
+    int num_options = 0;
+    *options = nullptr;
+    for (const char* name : OPTIONS_WITH_QUEUE_DEFAULTS) {
+        const char* value = cupsGetOption(name, job_info->num_options, job_info->options);
+        if (value != nullptr)
+            num_options = cupsAddOption(name, value, num_options, options);
+    }
+    return num_options;
+}
+
 void loadQueueDefaults(JobInfo* job_info, const char* ppd_path)
 {
     if (ppd_path == nullptr || *ppd_path == '\0')
         return;
-    QueuePPD* ppd = openQueuePPD(ppd_path, job_info->num_options, job_info->options);
+    cups_option_t* own_options;
+    int num_own_options = ownOptionsWithQueueDefaults(job_info, &own_options);
+    QueuePPD* ppd = openQueuePPD(ppd_path, num_own_options, own_options);
+    cupsFreeOptions(num_own_options, own_options);
     if (ppd == nullptr)
         return;
     for (const char* name : OPTIONS_WITH_QUEUE_DEFAULTS) {
