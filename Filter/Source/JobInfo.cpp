@@ -242,11 +242,15 @@ const char* getFileName(const JobInfo* job_info)
     return getValue(job_info, OPTION_FILE_NAME, nullptr);
 }
 
-// A password the model takes: digits only, as many as the PPD allows. Without
-// a PPD the model is unknown and any password goes to the printer.
+// A password the model takes: digits only, as many as the PPD allows. A
+// stored job may go without one, as the Job Log pane lets it; a locked job
+// never. Without a PPD the model is unknown and any password goes to the
+// printer.
 static int isPasswordForModel(const JobInfo* job_info, const char* password)
 {
     if (job_info->password_max_digits <= 0)
+        return 1;
+    if (*password == '\0' && getJobType(job_info) != JOB_TYPE_LOCKED_PRINT)
         return 1;
     size_t digits = strspn(password, "0123456789");
     return password[digits] == '\0' && digits >= static_cast<size_t>(job_info->password_min_digits) &&

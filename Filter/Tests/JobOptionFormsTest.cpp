@@ -175,7 +175,14 @@ INSTANTIATE_TEST_SUITE_P(
                     PasswordCase{"com.zelvo.pm.Password=12345678", kPlain, true, nullptr},
                     PasswordCase{"com.zelvo.pm.Password=123456789", kPlain, false, OPTION_PASSWORD},
                     PasswordCase{"com.zelvo.pm.Password=12a4", kPlain, false, OPTION_PASSWORD},
-                    PasswordCase{"com.zelvo.pm.Password=Custom.", kPlain, false, OPTION_PASSWORD},
+                    // A stored job may go without a password (the pane
+                    // sends an empty one); a locked job may not.
+                    PasswordCase{"com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.Password=Custom.", kPlain,
+                                 false, OPTION_PASSWORD},
+                    PasswordCase{"com.zelvo.pm.JobType=SavedPrint com.zelvo.pm.Password=Custom.", kPlain, true,
+                                 nullptr},
+                    PasswordCase{"com.zelvo.pm.JobType=DocumentServer com.zelvo.pm.Password=", kFourDigits,
+                                 true, nullptr},
                     PasswordCase{"com.zelvo.pm.Password='1234 '", kPlain, false, OPTION_PASSWORD},
                     PasswordCase{"job-password=12", kPlain, false, ATTRIBUTE_PASSWORD},
                     PasswordCase{"job-password=123456", kFourDigits, false, ATTRIBUTE_PASSWORD},
