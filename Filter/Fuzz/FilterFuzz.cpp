@@ -4,9 +4,6 @@
 // the job unchanged: a Normal job without a marker), or the documented error:
 // status 1 with nothing of the job past the snippet's place, or nothing at
 // all for a held job that cannot be held. The error line is checked too.
-#include <stdio.h>
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,7 +14,7 @@
 #include "InsertString.h"
 #include "JobInfo.h"
 #include "SpliceModel.h"
-#include "Splice.h"
+#include "SpliceInProcess.h"
 
 namespace {
 
@@ -47,27 +44,6 @@ std::string expectedSnippet(const JobInfo* job_info, const std::string& options,
     return built == 0 ? withoutStamps(buffer.c_str()) : std::string();
 }
 
-struct Run {
-    int result;
-    std::string out;
-};
-
-Run splice(const JobInfo* job_info, const std::string& options, const std::string& job)
-{
-    FILE* src = job.empty() ? fopen("/dev/null", "rb")
-                            : fmemopen(const_cast<char*>(job.data()), job.size(), "rb");
-    char* out = nullptr;
-    size_t out_size = 0;
-    FILE* dest = open_memstream(&out, &out_size);
-    FUZZ_CHECK(src != nullptr && dest != nullptr, "the streams open");
-    int result = spliceJob(src, dest, job_info, insertStringSizeForJob(job_info, options.c_str()));
-    fclose(src);
-    fclose(dest);
-    Run run{result, std::string(out, out_size)};
-    free(out);
-    return run;
-}
-
 void checkErrorLine(const JobInfo* job_info)
 {
     char line[160];
@@ -83,7 +59,7 @@ void checkErrorLine(const JobInfo* job_info)
 }
 
 void checkSpliced(const JobInfo* job_info, const std::string& options, const std::string& job,
-                  const Run& run, size_t at, const std::string& first_line_end)
+                  const InProcessSplice& run, size_t at, const std::string& first_line_end)
 {
     FUZZ_CHECK(run.out.size() > job.size(), "a snippet was added");
     FUZZ_CHECK(run.out.compare(0, at, job, 0, at) == 0, "the job before the snippet is unchanged");
@@ -122,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (held && at != std::string::npos && at != splice_model::splicePoint(job))
         splice_model::firstLine(job, &first_line_end);
 
-    Run run = splice(job_info, options, job);
+    InProcessSplice run = spliceInProcess(job_info, options, job);
+    FUZZ_CHECK(run.result >= 0, "the streams open");
     if (run.result == 0) {
         FUZZ_CHECK(at != std::string::npos || run.out == job, "a job without a snippet is unchanged");
         if (at != std::string::npos)

@@ -45,11 +45,28 @@ static const char* const OPTIONS_WITH_QUEUE_DEFAULTS[] = {
     OPTION_JOB_TYPE, OPTION_USER_ID, OPTION_ENABLE_USER_CODE, OPTION_USER_CODE, OPTION_FILE_NAME,
 };
 
+// The job's own options among those, to mark over the queue's defaults. Only
+// these matter here, and libcups leaks a little for others (its PPD cache).
+static int ownOptionsWithQueueDefaults(const JobInfo* job_info, cups_option_t** options)
+{
+    int num_options = 0;
+    *options = nullptr;
+    for (const char* name : OPTIONS_WITH_QUEUE_DEFAULTS) {
+        const char* value = cupsGetOption(name, job_info->num_options, job_info->options);
+        if (value != nullptr)
+            num_options = cupsAddOption(name, value, num_options, options);
+    }
+    return num_options;
+}
+
 void loadQueueDefaults(JobInfo* job_info, const char* ppd_path)
 {
     if (ppd_path == nullptr || *ppd_path == '\0')
         return;
-    QueuePPD* ppd = openQueuePPD(ppd_path, job_info->num_options, job_info->options);
+    cups_option_t* own_options;
+    int num_own_options = ownOptionsWithQueueDefaults(job_info, &own_options);
+    QueuePPD* ppd = openQueuePPD(ppd_path, num_own_options, own_options);
+    cupsFreeOptions(num_own_options, own_options);
     if (ppd == nullptr)
         return;
     for (const char* name : OPTIONS_WITH_QUEUE_DEFAULTS) {
@@ -225,11 +242,15 @@ const char* getFileName(const JobInfo* job_info)
     return getValue(job_info, OPTION_FILE_NAME, nullptr);
 }
 
-// A password the model takes: digits only, as many as the PPD allows. Without
-// a PPD the model is unknown and any password goes to the printer.
+// A password the model takes: digits only, as many as the PPD allows. A
+// stored job may go without one, as the Job Log pane lets it; a locked job
+// never. Without a PPD the model is unknown and any password goes to the
+// printer.
 static int isPasswordForModel(const JobInfo* job_info, const char* password)
 {
     if (job_info->password_max_digits <= 0)
+        return 1;
+    if (*password == '\0' && getJobType(job_info) != JOB_TYPE_LOCKED_PRINT)
         return 1;
     size_t digits = strspn(password, "0123456789");
     return password[digits] == '\0' && digits >= static_cast<size_t>(job_info->password_min_digits) &&

@@ -100,6 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
                  kDefaults, JOB_TYPE_LOCKED_PRINT, "erin", 1, "777", "queuefile", "2468"},
         FormCase{"the job's switch with the queue's user code", "com.zelvo.pm.EnableUserCode..b.=True", kDefaults,
                  JOB_TYPE_LOCKED_PRINT, "queueusr", 1, "777", "queuefile", nullptr},
+        // cupsd hands every job options like these; marking them would make
+        // libcups build (and leak from) its PPD cache.
+        FormCase{"beside the options cupsd adds to every job",
+                 "finishings=3 number-up=1 print-color-mode=monochrome media=iso_a4_210x297mm sides=one-sided "
+                 "com.zelvo.pm.UserID=Custom.henry",
+                 kDefaults, JOB_TYPE_LOCKED_PRINT, "henry", 1, "777", "queuefile", nullptr},
         FormCase{"an unreadable PPD is no PPD", "com.zelvo.pm.UserID=frank", "no-such.ppd",
                  JOB_TYPE_NORMAL_PRINT, "frank", 0, nullptr, nullptr, nullptr},
         // A Locked Print job from a client that sends only a Job PIN is held
@@ -169,7 +175,14 @@ INSTANTIATE_TEST_SUITE_P(
                     PasswordCase{"com.zelvo.pm.Password=12345678", kPlain, true, nullptr},
                     PasswordCase{"com.zelvo.pm.Password=123456789", kPlain, false, OPTION_PASSWORD},
                     PasswordCase{"com.zelvo.pm.Password=12a4", kPlain, false, OPTION_PASSWORD},
-                    PasswordCase{"com.zelvo.pm.Password=Custom.", kPlain, false, OPTION_PASSWORD},
+                    // A stored job may go without a password (the pane
+                    // sends an empty one); a locked job may not.
+                    PasswordCase{"com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.Password=Custom.", kPlain,
+                                 false, OPTION_PASSWORD},
+                    PasswordCase{"com.zelvo.pm.JobType=SavedPrint com.zelvo.pm.Password=Custom.", kPlain, true,
+                                 nullptr},
+                    PasswordCase{"com.zelvo.pm.JobType=DocumentServer com.zelvo.pm.Password=", kFourDigits,
+                                 true, nullptr},
                     PasswordCase{"com.zelvo.pm.Password='1234 '", kPlain, false, OPTION_PASSWORD},
                     PasswordCase{"job-password=12", kPlain, false, ATTRIBUTE_PASSWORD},
                     PasswordCase{"job-password=123456", kFourDigits, false, ATTRIBUTE_PASSWORD},

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "CUPSFilter.h"
 #include "FilterProcess.h"
+#include "JobInfoFixture.h"
+#include "SpliceInProcess.h"
 #include "SpliceModel.h"
 
 namespace {
@@ -93,25 +96,30 @@ void expectSplicedAt(const std::string& job, const std::string& out, size_t at,
     ASSERT_EQ(out.substr(at + inserted.size()), job.substr(at)) << "the job after the snippet changed";
 }
 
+// Held jobs run through the splice inside the test process (the built
+// filter's driver around it is the same for every job type, and the first
+// test drives it): many jobs in little time.
 TEST(SpliceRandom, HeldJobsNeverGoOutWithoutTheirRequest)
 {
     const unsigned seed = 20261212;
     std::mt19937 random(seed);
     const std::string options = "com.zelvo.pm.JobType=SamplePrint com.zelvo.pm.UserID=alice";
-    for (int iteration = 0; iteration < 300; ++iteration) {
+    JobInfoPtr job_info = jobWithOptions(options);
+    for (int iteration = 0; iteration < 1000; ++iteration) {
         std::string job = randomJob(random);
         SCOPED_TRACE("seed " + std::to_string(seed) + ", job " + std::to_string(iteration) + ": " +
                      testing::PrintToString(job.substr(0, 200)));
 
-        FilterResult result = runFilter({options, job});
+        err_no = 0;
+        InProcessSplice result = spliceInProcess(job_info.get(), options, job);
         size_t at = heldSplicePoint(job);
         if (at == std::string::npos) {
-            ASSERT_EQ(result.status, 1);
+            ASSERT_EQ(result.result, 1);
             ASSERT_EQ(result.out, "") << "a job that cannot be held went out";
-            ASSERT_EQ(result.err.rfind("ERROR: A Sample Print job must be PostScript", 0), 0u) << result.err;
+            ASSERT_EQ(err_no, ERR_NOT_HOLDABLE);
             continue;
         }
-        ASSERT_EQ(result.status, 0) << result.err;
+        ASSERT_EQ(result.result, 0) << "error " << err_no;
         std::string out = withoutTimeStamps(result.out);
         if (splicePoint(job) == at) {
             expectSplicedAt(job, out, at, {sampleSnippet("\n"), sampleSnippet("\r"), sampleSnippet("\r\n")});
