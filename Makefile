@@ -4,14 +4,16 @@
 #   make install  install the filter (and what later parts add) into the system's CUPS
 #   make bench    the filter's speed and memory benchmark (by hand, not in CI)
 #   make fuzz     every fuzz target for FUZZ_SECONDS each, built with clang (Tests/Fuzz/README.md)
+#   make deb      the Debian package printer-driver-zelvo (and its source package) in build/deb
 
 TEST_BUILD    := build/test
 RELEASE_BUILD := build/release
 FUZZ_BUILD    := build/fuzz
 FUZZ_SECONDS  ?= 180
+DEB_BUILD     := build/deb
 JOBS          ?= 2
 
-.PHONY: deps test release demo install bench fuzz clean
+.PHONY: deps test release demo install bench fuzz deb clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -33,6 +35,9 @@ install: release
 
 bench: release
 	bash bench/run.sh $(RELEASE_BUILD)
+
+deb: deps
+	bash scripts/build-deb.sh $(DEB_BUILD)
 
 fuzz:
 	@bash scripts/install-deps.sh fuzz

@@ -26,10 +26,31 @@
 #define ERR_WRITE_OUTPUT 5
 #define ERR_NO_OPTION 6
 #define ERR_ENCRYPTED_PASSWORD 7
+#define ERR_BAD_PASSWORD 8
+#define ERR_TEMP_FILE 9
+#define ERR_NOT_HOLDABLE 10
 
 extern int err_no;
 
-// Stores error_code in err_no unless an earlier error is already recorded.
+// What the error line names besides the code: the option or the file it is
+// about, and the system's error number when a system call failed. Kept with
+// the first error only, like err_no.
+typedef struct ErrorCause {
+    const char* subject;  // static text or an argument; NULL when none
+    int system_error;     // errno right after the failure
+} ErrorCause;
+
+extern ErrorCause error_cause;
+
+// Stores error_code in err_no unless an earlier error is already recorded,
+// with the current errno as the system's error.
 void recordError(int error_code);
+
+// The same, naming the option or the file the error is about.
+void recordErrorAbout(int error_code, const char* subject);
+
+// Forgets a recorded error the job went on without (an optional value that
+// was absent), so that it cannot be taken for the cause of a later failure.
+void clearError(void);
 
 #endif

@@ -1,14 +1,22 @@
-// The filter's one error line on standard error.
+// The filter's one error line on standard error. CUPS shows it as the job's
+// and the printer's state message, so it says what went wrong and what to
+// do, in one short line, and never carries a password.
 #ifndef JOBLOG_EXCEPTION_H
 #define JOBLOG_EXCEPTION_H
 
-#define ERROR_MESSAGE_GENERAL "ERROR: error in CUPS Filter - "
-#define ERROR_MESSAGE_MEMORY "ERROR: memory error in CUPS Filter - "
-#define ERROR_MESSAGE_ENCRYPTED_PASSWORD \
-    "ERROR: The job-password arrived encrypted; the printer needs the PIN as it was typed"
+#include <stddef.h>
 
-// Writes "ERROR: " and error_message, then the system's text for errno (perror).
-// file and line name the caller for a debugger; they are not printed.
-void writeError(const char* file, int line, const char* error_message);
+#include "JobInfo.h"
+
+#define ERROR_MESSAGE_ENCRYPTED_PASSWORD \
+    "The job-password arrived encrypted; the printer needs the PIN as it was typed"
+
+// The line for the recorded error (err_no, error_cause), "ERROR: " and the
+// message, without a newline. job_info, when there is one, gives the job type
+// and the model's password length the message names.
+void formatErrorLine(char* line, size_t size_of_line, const JobInfo* job_info);
+
+// Writes that line and a newline to standard error.
+void reportError(const JobInfo* job_info);
 
 #endif

@@ -13,12 +13,20 @@
 // appears twice.
 size_t insertStringSize(const char* options_argument);
 
+// The same for a job whose values may also come from the queue's defaults or
+// its requesting user.
+size_t insertStringSizeForJob(const JobInfo* job_info, const char* options_argument);
+
 // Builds the snippet of the job's type into insert_str (NUL-terminated) with
 // the line ending that string_including_linefeed_code uses. 0 on success;
 // 1 (ERR_JOB_INFO) when an option the job type needs is absent or the snippet
 // would not fit.
 int getInsertString(const JobInfo* job_info, char* insert_str, size_t size_of_insert_str,
                     const char* string_including_linefeed_code, int size_of_string);
+
+// The same with a line ending the caller already knows.
+int getInsertStringWithLinefeed(const JobInfo* job_info, char* insert_str, size_t size_of_insert_str,
+                                const char* linefeed_code);
 
 // The first line ending of the data: CR LF, CR or LF (LF when none is found).
 void getLinefeedCode(const char* string_including_linefeed_code, char* linefeed_code,

@@ -4,6 +4,8 @@
 #ifndef JOBLOG_JOBINFO_H
 #define JOBLOG_JOBINFO_H
 
+#include <stddef.h>
+
 #include <cups/cups.h>
 
 #define OPTION_USER_ID "com.zelvo.pm.UserID"
@@ -31,36 +33,70 @@
 #define JOB_TYPE_SAVED_PRINT 6
 #define JOB_TYPE_SAVE_DOCUMENT_PRINT 7
 
+// What desktop dialogs send for the text options of the queue's PPD: a typed
+// value as "Custom.VALUE", an untouched field as the fixed choice "Not-Set".
+#define CUSTOM_VALUE_PREFIX "Custom."
+#define NOT_SET_CHOICE "Not-Set"
+
 typedef struct JobInfo {
-    const char* id;          // argv[1], borrowed
+    const char* id;           // argv[1], borrowed
     int num_options;
-    cups_option_t* options;  // owned; from cupsParseOptions
+    cups_option_t* options;   // owned; from cupsParseOptions
+    const char* user;         // argv[2], the requesting user, borrowed
+    int num_defaults;
+    cups_option_t* defaults;  // owned; the queue's defaults of our options (never the password)
+    int password_min_digits;  // the model's password length from the PPD; 0 when unknown
+    int password_max_digits;
 } JobInfo;
 
-// A new record for argv[1] and the options in argv[5]; NULL (ERR_MEMORY) when
-// it cannot be allocated. The caller guarantees argv[0] to argv[5].
+// A new record for argv[1], argv[2] and the options in argv[5]; NULL
+// (ERR_MEMORY) when it cannot be allocated. The caller guarantees argv[0] to
+// argv[5]. The record has no queue defaults until loadQueueDefaults.
 JobInfo* CreateJobInfo(int argc, const char* const* argv);
 void DisposeJobInfo(JobInfo* job_info);
+
+// Takes the queue's defaults of our options and the model's password length
+// from the PPD at ppd_path (cupsd names it in the PPD environment variable).
+// Without a path, or with a PPD that cannot be read, the job has none.
+void loadQueueDefaults(JobInfo* job_info, const char* ppd_path);
+
+// Bytes the job's values can take beyond its options argument: the queue's
+// defaults and the requesting user, which can stand in for a value.
+size_t valuesLengthBeyondOptions(const JobInfo* job_info);
 
 // The option's value, or NULL (recording ERR_NO_OPTION) when the job has none.
 const char* getCupsOption(const JobInfo* job_info, const char* option_name);
 
-// The job type code; a job without a job type option that carries a
-// job-password is a Locked Print job.
+// The job type code: from the job type option (a value string such as
+// "Locked Print" or a PPD keyword such as LockedPrint), else Locked Print for
+// a job that carries a job-password, else the queue's default.
 int getJobType(const JobInfo* job_info);
+
+// "Locked Print" and so on; "Normal Print" for any code outside 2 to 7.
+const char* jobTypeName(int job_type);
+
+// What the value of an option is, in words for an error line ("a user ID").
+const char* optionDescription(const char* option_name);
 
 // 1 when the user code goes to the printer: the Boolean option is "True" in
 // any case, or, without that option, the job carries a job-account-id.
 int useUserCode(const JobInfo* job_info);
 
-// The values a snippet needs, each from our own option or else from its
-// standard attribute; NULL (recording ERR_NO_OPTION) when the job has neither.
+// The values a snippet needs, each from our own option, else from its
+// standard attribute, else from the queue's default; NULL (recording
+// ERR_NO_OPTION) when there is none. A Locked Print job that only a
+// job-password made and that carries no user ID at all is held under the
+// requesting user's name.
 const char* getUserID(const JobInfo* job_info);
 const char* getUserCode(const JobInfo* job_info);
-// A job-password that arrived encrypted cannot be handed to the printer:
-// NULL, recording ERR_ENCRYPTED_PASSWORD.
+const char* getFileName(const JobInfo* job_info);
+// Never from the queue's default: anyone may read a queue's PPD. A
+// job-password that arrived encrypted cannot be handed to the printer (NULL,
+// ERR_ENCRYPTED_PASSWORD), nor a password the model cannot take: not all
+// digits, or not of the length the PPD allows (NULL, ERR_BAD_PASSWORD).
 const char* getPassword(const JobInfo* job_info);
 
+// The time zone option as the job carries it; NULL when absent.
 const char* getClientTimeZone(const JobInfo* job_info);
 
 #endif

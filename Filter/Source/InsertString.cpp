@@ -145,11 +145,14 @@ static int collectJobValues(const JobInfo* job_info, int needs, JobValues* value
     int use_user_code = useUserCode(job_info);
 
     // Normal Print also asks for the user ID, but goes on without one.
+    int nothing_recorded = err_no == 0;
+    int went_on_without_user_id = 0;
     values->userid = getUserID(job_info);
     if (values->userid == nullptr) {
         if (needs & NEEDS_USER_ID)
             return 1;
         values->userid = "";
+        went_on_without_user_id = nothing_recorded;
     }
     values->password = "";
     if (needs & NEEDS_PASSWORD) {
@@ -159,7 +162,7 @@ static int collectJobValues(const JobInfo* job_info, int needs, JobValues* value
     }
     values->filename = "";
     if (needs & NEEDS_FILE_NAME) {
-        values->filename = getCupsOption(job_info, OPTION_FILE_NAME);
+        values->filename = getFileName(job_info);
         if (values->filename == nullptr)
             return 1;
     }
@@ -170,8 +173,14 @@ static int collectJobValues(const JobInfo* job_info, int needs, JobValues* value
     values->usercode = "";
     if (use_user_code) {
         values->usercode = getUserCode(job_info);
-        if (values->usercode == nullptr)
+        if (values->usercode == nullptr) {
+            // The missing user code stops the job, not the user ID it went on without.
+            if (went_on_without_user_id) {
+                clearError();
+                recordErrorAbout(ERR_NO_OPTION, OPTION_USER_CODE);
+            }
             return 1;
+        }
     }
     return 0;
 }
@@ -298,12 +307,22 @@ size_t insertStringSize(const char* options_argument)
     return INSERT_STRING_SIZE + 8 * options_length;
 }
 
+size_t insertStringSizeForJob(const JobInfo* job_info, const char* options_argument)
+{
+    return insertStringSize(options_argument) + 8 * valuesLengthBeyondOptions(job_info);
+}
+
 int getInsertString(const JobInfo* job_info, char* insert_str, size_t size_of_insert_str,
                     const char* string_including_linefeed_code, int size_of_string)
 {
     char linefeed_code[3];
     getLinefeedCode(string_including_linefeed_code, linefeed_code, size_of_string);
+    return getInsertStringWithLinefeed(job_info, insert_str, size_of_insert_str, linefeed_code);
+}
 
+int getInsertStringWithLinefeed(const JobInfo* job_info, char* insert_str, size_t size_of_insert_str,
+                                const char* linefeed_code)
+{
     int result;
     switch (getJobType(job_info)) {
     case JOB_TYPE_LOCKED_PRINT:

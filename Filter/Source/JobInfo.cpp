@@ -1,4 +1,7 @@
-// The job record: argv[5] parsed once by libcups, looked up by name afterwards.
+// The job record: argv[5] parsed once by libcups, looked up by name afterwards,
+// and the queue's defaults from its PPD for whatever the job leaves out. This
+// file is the one place that knows the options' names and the forms their
+// values come in.
 #include "JobInfo.h"
 
 #include <stdlib.h>
@@ -6,6 +9,7 @@
 #include <strings.h>
 
 #include "CUPSFilter.h"
+#include "QueuePPD.h"
 
 JobInfo* CreateJobInfo(int argc, const char* const* argv)
 {
@@ -16,8 +20,13 @@ JobInfo* CreateJobInfo(int argc, const char* const* argv)
         return nullptr;
     }
     job_info->id = argv[1];
+    job_info->user = argv[2];
     job_info->options = nullptr;
     job_info->num_options = cupsParseOptions(argv[5], 0, &job_info->options);
+    job_info->num_defaults = 0;
+    job_info->defaults = nullptr;
+    job_info->password_min_digits = 0;
+    job_info->password_max_digits = 0;
     return job_info;
 }
 
@@ -26,99 +35,236 @@ void DisposeJobInfo(JobInfo* job_info)
     if (job_info == nullptr)
         return;
     cupsFreeOptions(job_info->num_options, job_info->options);
+    cupsFreeOptions(job_info->num_defaults, job_info->defaults);
     free(job_info);
 }
 
-// The value of an option, or NULL; no error is recorded.
+// The options a queue may give defaults for. The password is not among them:
+// anyone may download a queue's PPD.
+static const char* const OPTIONS_WITH_QUEUE_DEFAULTS[] = {
+    OPTION_JOB_TYPE, OPTION_USER_ID, OPTION_ENABLE_USER_CODE, OPTION_USER_CODE, OPTION_FILE_NAME,
+};
+
+void loadQueueDefaults(JobInfo* job_info, const char* ppd_path)
+{
+    if (ppd_path == nullptr || *ppd_path == '\0')
+        return;
+    QueuePPD* ppd = openQueuePPD(ppd_path, job_info->num_options, job_info->options);
+    if (ppd == nullptr)
+        return;
+    for (const char* name : OPTIONS_WITH_QUEUE_DEFAULTS) {
+        const char* value = markedValue(ppd, name);
+        if (value != nullptr && strcasecmp(value, NOT_SET_CHOICE) != 0)
+            job_info->num_defaults = cupsAddOption(name, value, job_info->num_defaults, &job_info->defaults);
+    }
+    passcodeLength(ppd, OPTION_PASSWORD, &job_info->password_min_digits, &job_info->password_max_digits);
+    closeQueuePPD(ppd);
+}
+
+size_t valuesLengthBeyondOptions(const JobInfo* job_info)
+{
+    size_t length = job_info->user != nullptr ? strlen(job_info->user) : 0;
+    for (int i = 0; i < job_info->num_defaults; ++i)
+        length += strlen(job_info->defaults[i].value);
+    return length;
+}
+
+// The value of an option exactly as the job carries it, or NULL; no error is
+// recorded.
 static const char* findOption(const JobInfo* job_info, const char* option_name)
 {
     return cupsGetOption(option_name, job_info->num_options, job_info->options);
+}
+
+// A text option's value in any of its forms: plain, "Custom.VALUE" (as
+// dialogs send a typed value; CUPS reads the prefix in any letter case), or
+// "Not-Set", an untouched field, which is no value.
+static const char* findTextOption(const JobInfo* job_info, const char* option_name)
+{
+    const char* value = findOption(job_info, option_name);
+    if (value == nullptr || strcasecmp(value, NOT_SET_CHOICE) == 0)
+        return nullptr;
+    size_t prefix_length = strlen(CUSTOM_VALUE_PREFIX);
+    if (strncasecmp(value, CUSTOM_VALUE_PREFIX, prefix_length) == 0)
+        return value + prefix_length;
+    return value;
+}
+
+static const char* findQueueDefault(const JobInfo* job_info, const char* option_name)
+{
+    return cupsGetOption(option_name, job_info->num_defaults, job_info->defaults);
 }
 
 const char* getCupsOption(const JobInfo* job_info, const char* option_name)
 {
     const char* value = findOption(job_info, option_name);
     if (value == nullptr)
-        recordError(ERR_NO_OPTION);
+        recordErrorAbout(ERR_NO_OPTION, option_name);
     return value;
+}
+
+static const struct {
+    const char* value;    // what the Job Log pane writes
+    const char* keyword;  // the choice of the queue's PPD
+    int job_type;
+} JOB_TYPES[] = {
+    {"Normal", "Normal", JOB_TYPE_NORMAL_PRINT},
+    {"Locked Print", "LockedPrint", JOB_TYPE_LOCKED_PRINT},
+    {"Sample Print", "SamplePrint", JOB_TYPE_SAMPLE_PRINT},
+    {"Document Server", "DocumentServer", JOB_TYPE_DOCUMENT_SERVER},
+    {"Paused Print", "PausedPrint", JOB_TYPE_PAUSED_PRINT},
+    {"Saved Print", "SavedPrint", JOB_TYPE_SAVED_PRINT},
+    {"Save Document Print", "SaveDocumentPrint", JOB_TYPE_SAVE_DOCUMENT_PRINT},
+};
+
+// Exact, whole and case-sensitive; anything unknown is a Normal job.
+static int jobTypeOfValue(const char* value)
+{
+    for (const auto& job_type : JOB_TYPES) {
+        if (strcmp(value, job_type.value) == 0 || strcmp(value, job_type.keyword) == 0)
+            return job_type.job_type;
+    }
+    return JOB_TYPE_NORMAL_PRINT;
+}
+
+// A Job PIN from a client that knows only the standard attributes makes the
+// job a Locked Print job, unless the job names its type itself.
+static int isLockedByJobPassword(const JobInfo* job_info)
+{
+    return findOption(job_info, OPTION_JOB_TYPE) == nullptr &&
+           findOption(job_info, ATTRIBUTE_PASSWORD) != nullptr;
 }
 
 int getJobType(const JobInfo* job_info)
 {
-    static const struct {
-        const char* value;
-        int job_type;
-    } job_types[] = {
-        {"Locked Print", JOB_TYPE_LOCKED_PRINT},
-        {"Sample Print", JOB_TYPE_SAMPLE_PRINT},
-        {"Document Server", JOB_TYPE_DOCUMENT_SERVER},
-        {"Paused Print", JOB_TYPE_PAUSED_PRINT},
-        {"Saved Print", JOB_TYPE_SAVED_PRINT},
-        {"Save Document Print", JOB_TYPE_SAVE_DOCUMENT_PRINT},
-    };
-
     const char* value = findOption(job_info, OPTION_JOB_TYPE);
-    if (value == nullptr)
-        return findOption(job_info, ATTRIBUTE_PASSWORD) != nullptr ? JOB_TYPE_LOCKED_PRINT : JOB_TYPE_NORMAL_PRINT;
-    for (const auto& job_type : job_types) {
-        if (strcmp(value, job_type.value) == 0)
-            return job_type.job_type;
+    if (value != nullptr)
+        return jobTypeOfValue(value);
+    if (isLockedByJobPassword(job_info))
+        return JOB_TYPE_LOCKED_PRINT;
+    value = findQueueDefault(job_info, OPTION_JOB_TYPE);
+    return value != nullptr ? jobTypeOfValue(value) : JOB_TYPE_NORMAL_PRINT;
+}
+
+const char* jobTypeName(int job_type)
+{
+    for (const auto& known : JOB_TYPES) {
+        if (known.job_type == job_type && job_type != JOB_TYPE_NORMAL_PRINT)
+            return known.value;
     }
-    // "Normal", and anything this filter does not know.
-    return JOB_TYPE_NORMAL_PRINT;
+    return "Normal Print";
+}
+
+const char* optionDescription(const char* option_name)
+{
+    static const struct {
+        const char* name;
+        const char* description;
+    } descriptions[] = {
+        {OPTION_USER_ID, "a user ID"},       {ATTRIBUTE_ACCOUNTING_USER_ID, "a user ID"},
+        {OPTION_PASSWORD, "a password"},     {ATTRIBUTE_PASSWORD, "a password"},
+        {OPTION_USER_CODE, "a user code"},   {ATTRIBUTE_ACCOUNT_ID, "a user code"},
+        {OPTION_FILE_NAME, "a file name"},
+    };
+    for (const auto& known : descriptions) {
+        if (option_name != nullptr && strcmp(option_name, known.name) == 0)
+            return known.description;
+    }
+    return "a value";
 }
 
 int useUserCode(const JobInfo* job_info)
 {
     const char* value = findOption(job_info, OPTION_ENABLE_USER_CODE);
+    if (value == nullptr && findOption(job_info, ATTRIBUTE_ACCOUNT_ID) != nullptr)
+        return 1;
     if (value == nullptr)
-        return findOption(job_info, ATTRIBUTE_ACCOUNT_ID) != nullptr;
-    return strcasecmp(value, "True") == 0;
+        value = findQueueDefault(job_info, OPTION_ENABLE_USER_CODE);
+    return value != nullptr && strcasecmp(value, "True") == 0;
 }
 
-// Our own option, else the standard attribute; an absent pair is recorded as
-// the absence of our option.
-static const char* getOptionOrAttribute(const JobInfo* job_info, const char* option_name,
-                                        const char* attribute_name)
+// Our own option, else the standard attribute, else the queue's default; an
+// absent value is recorded as the absence of our option.
+static const char* getValue(const JobInfo* job_info, const char* option_name, const char* attribute_name)
 {
-    const char* value = findOption(job_info, option_name);
-    if (value == nullptr)
+    const char* value = findTextOption(job_info, option_name);
+    if (value == nullptr && attribute_name != nullptr)
         value = findOption(job_info, attribute_name);
     if (value == nullptr)
-        recordError(ERR_NO_OPTION);
+        value = findQueueDefault(job_info, option_name);
+    if (value == nullptr)
+        recordErrorAbout(ERR_NO_OPTION, option_name);
     return value;
 }
 
 const char* getUserID(const JobInfo* job_info)
 {
-    return getOptionOrAttribute(job_info, OPTION_USER_ID, ATTRIBUTE_ACCOUNTING_USER_ID);
+    // A client that sent only a Job PIN: the job is held under the name of
+    // the user who printed it, which is what that user types at the printer.
+    if (isLockedByJobPassword(job_info) && job_info->user != nullptr &&
+        findTextOption(job_info, OPTION_USER_ID) == nullptr &&
+        findOption(job_info, ATTRIBUTE_ACCOUNTING_USER_ID) == nullptr &&
+        findQueueDefault(job_info, OPTION_USER_ID) == nullptr)
+        return job_info->user;
+    return getValue(job_info, OPTION_USER_ID, ATTRIBUTE_ACCOUNTING_USER_ID);
 }
 
 const char* getUserCode(const JobInfo* job_info)
 {
-    // The account ID is the user code only where it also switched the code on.
-    if (findOption(job_info, OPTION_ENABLE_USER_CODE) == nullptr)
-        return getCupsOption(job_info, ATTRIBUTE_ACCOUNT_ID);
-    return getCupsOption(job_info, OPTION_USER_CODE);
+    // The account ID is the user code first where it also switched the code on.
+    if (findOption(job_info, OPTION_ENABLE_USER_CODE) == nullptr) {
+        const char* account_id = findOption(job_info, ATTRIBUTE_ACCOUNT_ID);
+        if (account_id != nullptr)
+            return account_id;
+    }
+    return getValue(job_info, OPTION_USER_CODE, ATTRIBUTE_ACCOUNT_ID);
+}
+
+const char* getFileName(const JobInfo* job_info)
+{
+    return getValue(job_info, OPTION_FILE_NAME, nullptr);
+}
+
+// A password the model takes: digits only, as many as the PPD allows. Without
+// a PPD the model is unknown and any password goes to the printer.
+static int isPasswordForModel(const JobInfo* job_info, const char* password)
+{
+    if (job_info->password_max_digits <= 0)
+        return 1;
+    size_t digits = strspn(password, "0123456789");
+    return password[digits] == '\0' && digits >= static_cast<size_t>(job_info->password_min_digits) &&
+           digits <= static_cast<size_t>(job_info->password_max_digits);
+}
+
+static const char* checkedPassword(const JobInfo* job_info, const char* password, const char* source)
+{
+    if (isPasswordForModel(job_info, password))
+        return password;
+    recordErrorAbout(ERR_BAD_PASSWORD, source);
+    return nullptr;
 }
 
 const char* getPassword(const JobInfo* job_info)
 {
-    const char* value = findOption(job_info, OPTION_PASSWORD);
+    const char* value = findTextOption(job_info, OPTION_PASSWORD);
     if (value != nullptr)
-        return value;
+        return checkedPassword(job_info, value, OPTION_PASSWORD);
+    value = findOption(job_info, ATTRIBUTE_PASSWORD);
+    if (value == nullptr) {
+        recordErrorAbout(ERR_NO_OPTION, OPTION_PASSWORD);
+        return nullptr;
+    }
     // A hashed PIN cannot unlock the job at the printer; printing the job
     // unlocked instead would leave a confidential job in the open tray.
     const char* encryption = findOption(job_info, ATTRIBUTE_PASSWORD_ENCRYPTION);
-    if (findOption(job_info, ATTRIBUTE_PASSWORD) != nullptr && encryption != nullptr &&
-        strcmp(encryption, "none") != 0) {
+    if (encryption != nullptr && strcmp(encryption, "none") != 0) {
         recordError(ERR_ENCRYPTED_PASSWORD);
         return nullptr;
     }
-    return getOptionOrAttribute(job_info, OPTION_PASSWORD, ATTRIBUTE_PASSWORD);
+    return checkedPassword(job_info, value, ATTRIBUTE_PASSWORD);
 }
 
 const char* getClientTimeZone(const JobInfo* job_info)
 {
-    return findOption(job_info, OPTION_TIME_ZONE);
+    return findTextOption(job_info, OPTION_TIME_ZONE);
 }

@@ -11,6 +11,7 @@
 #include "InsertString.h"
 #include "JobInfo.h"
 #include "Splice.h"
+#include "TimeZone.h"
 
 // Large stream buffers under the 4096-byte blocks: one system call per 64 KiB
 // rather than per block. 64 KiB is what a pipe holds, so each write fills the
@@ -20,7 +21,7 @@
 static char input_stream_buffer[STREAM_BUFFER_SIZE];
 static char output_stream_buffer[STREAM_BUFFER_SIZE];
 
-static void reportError(void);
+static void useClientTimeZone(const JobInfo* job_info);
 
 int main(int argc, char* argv[])
 {
@@ -42,7 +43,7 @@ int main(int argc, char* argv[])
     if (argc > 6) {
         src = fopen(argv[6], "rb");
         if (src == nullptr) {
-            recordError(ERR_OPEN_INPUT);
+            recordErrorAbout(ERR_OPEN_INPUT, argv[6]);
             goto exit;
         }
     }
@@ -55,14 +56,14 @@ int main(int argc, char* argv[])
         goto exit;
     }
 
-    // The time stamp is the client's wall clock, in the zone the client sent.
-    if (const char* time_zone = getClientTimeZone(job_info)) {
-        setenv("TZ", time_zone, 1);
-        tzset();
-    }
+    // What the job leaves out, the queue's defaults fill in, as for CUPS's
+    // own filters: cupsd names the queue's PPD in the environment.
+    loadQueueDefaults(job_info, getenv("PPD"));
+    useClientTimeZone(job_info);
 
-    // The snippet holds values from the options, so its size follows theirs.
-    if (spliceJob(src, dest, job_info, insertStringSize(argv[5])) != 0)
+    // The snippet holds values from the options and the queue's defaults, so
+    // its size follows theirs.
+    if (spliceJob(src, dest, job_info, insertStringSizeForJob(job_info, argv[5])) != 0)
         goto exit;
 
     // The last buffered bytes can still fail (a full disk, a closed pipe).
@@ -75,31 +76,20 @@ int main(int argc, char* argv[])
 exit:
     if (src != nullptr && src != stdin)
         fclose(src);
+    if (failed)
+        reportError(job_info);
     DisposeJobInfo(job_info);
-    if (!failed)
-        return 0;
-    reportError();
-    return 1;
+    return failed;
 }
 
-static void reportError(void)
+// The time stamp is the client's wall clock, in the zone the client sent.
+// A value that is no POSIX TZ rule could name a file for the C library to
+// open (a FIFO would stall the queue): it is left out, and the stamp is in
+// the filter's own zone. The value itself stays out of the log.
+static void useClientTimeZone(const JobInfo* job_info)
 {
-    switch (err_no) {
-    case ERR_MEMORY:
-        writeError(__FILE__, __LINE__, ERROR_MESSAGE_MEMORY);
-        break;
-    case ERR_JOB_INFO:
-    case ERR_OPEN_INPUT:
-    case ERR_READ_INPUT:
-    case ERR_WRITE_OUTPUT:
-    case ERR_NO_OPTION:
-        writeError(__FILE__, __LINE__, ERROR_MESSAGE_GENERAL);
-        break;
-    case ERR_ENCRYPTED_PASSWORD:
-        // No system error lies behind this one, so no perror text follows it.
-        fputs(ERROR_MESSAGE_ENCRYPTED_PASSWORD "\n", stderr);
-        break;
-    default:
-        break;
-    }
+    const char* time_zone = getClientTimeZone(job_info);
+    if (time_zone != nullptr && !applyClientTimeZone(time_zone))
+        fputs("WARNING: Ignoring " OPTION_TIME_ZONE ", which is no POSIX TZ rule such as JST-9; "
+              "the time stamp is in the server's zone\n", stderr);
 }

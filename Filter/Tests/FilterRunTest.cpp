@@ -85,12 +85,16 @@ std::vector<SpliceCase> spliceCases()
     return cases;
 }
 
+// A job without a marker passes through unchanged when it is a Normal job;
+// a held job without one is the business of HeldJobsWithoutAMarker.
+const std::string kNormalOptions = "com.zelvo.pm.UserID=alice";
+
 TEST(FilterRun, SplicesTheSnippetBeforeTheFirstMarkerLine)
 {
     for (const SpliceCase& c : spliceCases()) {
         SCOPED_TRACE(c.name);
         std::string expected = c.before + (c.spliced ? snippet(c.lf) : "") + c.after;
-        EXPECT_EQ(splicedOutput(c.before + c.after), expected);
+        EXPECT_EQ(splicedOutput(c.before + c.after, c.spliced ? kOptions : kNormalOptions), expected);
     }
 }
 
@@ -115,7 +119,7 @@ TEST(FilterRun, MissingInputFileWritesNothingAndFails)
     FilterResult result = runFilterWithArguments({"joblogfilter", "1", "u", "t", "1", "", "/nonexistent/job.ps"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "ERROR: ERROR: error in CUPS Filter - : No such file or directory\n");
+    EXPECT_EQ(result.err, "ERROR: Cannot open the job file /nonexistent/job.ps: No such file or directory\n");
 }
 
 TEST(FilterRun, TooFewArgumentsPrintUsage)
@@ -133,8 +137,8 @@ TEST(FilterRun, LockedPrintWithoutPasswordStopsAtTheMarkerLine)
         {"com.zelvo.pm.JobType='Locked Print' com.zelvo.pm.UserID=alice", before + "%%BeginProlog\nrest\n"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, before);
-    EXPECT_EQ(result.err.rfind("ERROR: ERROR: error in CUPS Filter - : ", 0), 0u) << result.err;
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
+    EXPECT_EQ(result.err, "ERROR: A Locked Print job needs a password in com.zelvo.pm.Password; "
+                          "print it again with one\n");
 }
 
 TEST(FilterRun, EncryptedJobPasswordStopsAtTheMarkerLine)
@@ -166,7 +170,8 @@ TEST(FilterRun, FullOutputDeviceFails)
         run.stdout_path = "/dev/full";
         FilterResult result = runFilter(run);
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err, "ERROR: ERROR: error in CUPS Filter - : No space left on device\n");
+        EXPECT_EQ(result.err,
+                  "ERROR: Cannot pass the job on to the printer's backend: No space left on device\n");
     }
 }
 
@@ -203,7 +208,7 @@ TEST(FilterRun, ClosedDownstreamIsAWriteFailure)
     char err[200] = {};
     (void)!pread(err_fd, err, sizeof(err) - 1, 0);
     close(err_fd);
-    EXPECT_STREQ(err, "ERROR: ERROR: error in CUPS Filter - : Broken pipe\n");
+    EXPECT_STREQ(err, "ERROR: Cannot pass the job on to the printer's backend: Broken pipe\n");
 }
 
 TEST(FilterRun, TimeStampIsTheClientsWallClock)

@@ -18,4 +18,13 @@ inline JobInfoPtr jobWithOptions(const std::string& options)
     return JobInfoPtr(CreateJobInfo(6, argv));
 }
 
+// The same job on a queue with this PPD (a file of Fixtures/, or "" for none).
+inline JobInfoPtr jobOnQueue(const std::string& options, const std::string& ppd)
+{
+    JobInfoPtr job = jobWithOptions(options);
+    if (!ppd.empty())
+        loadQueueDefaults(job.get(), (std::string(FILTER_FIXTURES_DIR) + "/" + ppd).c_str());
+    return job;
+}
+
 #endif

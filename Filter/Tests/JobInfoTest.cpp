@@ -184,9 +184,11 @@ INSTANTIATE_TEST_SUITE_P(
                     JOB_TYPE_NORMAL_PRINT, nullptr},
         StandInCase{"our Normal beats a job-password", "com.zelvo.pm.JobType=Normal job-password=9999",
                     nullptr, 0, nullptr, JOB_TYPE_NORMAL_PRINT, "9999"},
+        // A job that only a job-password locked, with no user ID at all, is
+        // held under its requesting user's name (argv[2], alice here).
         StandInCase{"our password beats a job-password", "com.zelvo.pm.Password=1234 job-password=9999",
-                    nullptr, 0, nullptr, JOB_TYPE_LOCKED_PRINT, "1234"},
-        StandInCase{"a job-password alone locks the job", "job-password=9999", nullptr, 0, nullptr,
+                    "alice", 0, nullptr, JOB_TYPE_LOCKED_PRINT, "1234"},
+        StandInCase{"a job-password alone locks the job", "job-password=9999", "alice", 0, nullptr,
                     JOB_TYPE_LOCKED_PRINT, "9999"}));
 
 TEST_F(JobInfoTest, EncryptedJobPasswordIsRefused)

@@ -44,6 +44,33 @@ inline size_t splicePoint(const std::string& job)
     return std::string::npos;
 }
 
+// The first line's line end ("\r\n", "\r" or "\n") and the length of the
+// line with it; 0 when the job has no line end.
+inline size_t firstLine(const std::string& job, std::string* line_end)
+{
+    size_t at = job.find_first_of("\r\n");
+    if (at == std::string::npos)
+        return 0;
+    bool crlf = job[at] == '\r' && at + 1 < job.size() && job[at + 1] == '\n';
+    *line_end = crlf ? "\r\n" : std::string(1, job[at]);
+    return at + line_end->size();
+}
+
+// Where the snippet goes in a held job (every type but Normal): in front of
+// the marker as for any job; without a marker, after a first line that begins
+// "%!". npos when the job cannot be held: then nothing of it is written.
+inline size_t heldSplicePoint(const std::string& job)
+{
+    size_t at = splicePoint(job);
+    if (at != std::string::npos)
+        return at;
+    std::string line_end;
+    size_t length = firstLine(job, &line_end);
+    if (job.compare(0, 2, "%!") != 0 || length == 0)
+        return std::string::npos;
+    return length;
+}
+
 }  // namespace splice_model
 
 #endif

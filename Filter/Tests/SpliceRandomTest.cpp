@@ -3,6 +3,7 @@
 // at most once, in front of the first marker found at a comparison point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,12 +13,19 @@
 
 namespace {
 
+using splice_model::firstLine;
+using splice_model::heldSplicePoint;
 using splice_model::kMarker;
 using splice_model::splicePoint;
 
 std::string snippet(const std::string& lf)
 {
     return "mark" + lf + "  (alice) () (STAMP) {setuserinfo} stopped" + lf + "cleartomark" + lf;
+}
+
+std::string sampleSnippet(const std::string& lf)
+{
+    return snippet(lf) + "mark" + lf + "  (alice) (STAMP) {proofprint} stopped" + lf + "cleartomark" + lf;
 }
 
 std::string randomJob(std::mt19937& random)
@@ -29,6 +37,10 @@ std::string randomJob(std::mt19937& random)
     std::uniform_int_distribution<size_t> count(0, 60);
     std::uniform_int_distribution<size_t> filler_length(1, 4200);
     std::string job;
+    // Half the jobs begin as PostScript does, so that held jobs without a
+    // marker are often held after their first line.
+    if (random() % 2 == 0)
+        job = "%!PS" + pieces[5 + random() % 3];
     size_t n = count(random);
     for (size_t i = 0; i < n; ++i) {
         size_t which = piece(random);
@@ -65,6 +77,49 @@ TEST(SpliceRandom, SnippetInsertedAtMostOnceBeforeTheFirstMarker)
         ASSERT_TRUE(inserted == snippet("\n") || inserted == snippet("\r") || inserted == snippet("\r\n"))
             << "at " << at << ": " << testing::PrintToString(inserted);
         ASSERT_EQ(out.substr(at + inserted.size()), job.substr(at)) << "the job after the snippet changed";
+    }
+}
+
+// The output of a job that is spliced at `at` is the job with one snippet
+// there; `expected` lists the snippets that may stand there.
+void expectSplicedAt(const std::string& job, const std::string& out, size_t at,
+                     const std::vector<std::string>& expected)
+{
+    ASSERT_GE(out.size(), job.size());
+    ASSERT_EQ(out.compare(0, at, job, 0, at), 0) << "the job before the snippet changed";
+    std::string inserted = out.substr(at, out.size() - job.size());
+    ASSERT_NE(std::find(expected.begin(), expected.end(), inserted), expected.end())
+        << "at " << at << ": " << testing::PrintToString(inserted);
+    ASSERT_EQ(out.substr(at + inserted.size()), job.substr(at)) << "the job after the snippet changed";
+}
+
+TEST(SpliceRandom, HeldJobsNeverGoOutWithoutTheirRequest)
+{
+    const unsigned seed = 20261212;
+    std::mt19937 random(seed);
+    const std::string options = "com.zelvo.pm.JobType=SamplePrint com.zelvo.pm.UserID=alice";
+    for (int iteration = 0; iteration < 300; ++iteration) {
+        std::string job = randomJob(random);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", job " + std::to_string(iteration) + ": " +
+                     testing::PrintToString(job.substr(0, 200)));
+
+        FilterResult result = runFilter({options, job});
+        size_t at = heldSplicePoint(job);
+        if (at == std::string::npos) {
+            ASSERT_EQ(result.status, 1);
+            ASSERT_EQ(result.out, "") << "a job that cannot be held went out";
+            ASSERT_EQ(result.err.rfind("ERROR: A Sample Print job must be PostScript", 0), 0u) << result.err;
+            continue;
+        }
+        ASSERT_EQ(result.status, 0) << result.err;
+        std::string out = withoutTimeStamps(result.out);
+        if (splicePoint(job) == at) {
+            expectSplicedAt(job, out, at, {sampleSnippet("\n"), sampleSnippet("\r"), sampleSnippet("\r\n")});
+        } else {
+            std::string line_end;
+            firstLine(job, &line_end);
+            expectSplicedAt(job, out, at, {sampleSnippet(line_end)});
+        }
     }
 }
 

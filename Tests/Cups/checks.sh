@@ -98,9 +98,12 @@ check_stamps() {
   REPORT=$stamped$rest
 }
 
-# Ghostscript writes its run's date into a job made from PDF; two otherwise
-# equal jobs differ there and nowhere else.
-without_creation_date() {
+# What two jobs may differ in besides the snippet, left out before they are
+# compared: Ghostscript writes its run's date into a job made from PDF. (The
+# Job Log options write nothing into the document: their PPD entries are
+# ordered ExitServer, which pstops leaves out, so a job printed with them
+# must match one printed without them everywhere else.)
+comparable_job() {
   sed '1,/^%%EndComments/s/^%%CreationDate: .*/%%CreationDate: (date)/' "$1" > "$2"
 }
 
@@ -111,8 +114,8 @@ check_spliced() {
   local what=$1 spliced=$2 reference=$3 snippet=$4
   local work=$CUPS_DIR/splice.$BASHPID
   mkdir -p "$work"
-  without_creation_date "$spliced" "$work/spliced"
-  without_creation_date "$reference" "$work/reference"
+  comparable_job "$spliced" "$work/spliced"
+  comparable_job "$reference" "$work/reference"
 
   local ref_line out_line
   ref_line=$(grep -a -n -m 1 '^%%BeginProlog' "$work/reference" | cut -d: -f1)

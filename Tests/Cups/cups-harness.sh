@@ -2,7 +2,9 @@
 #
 #   cups_start FILTER        start cupsd on a free loopback port, running FILTER
 #                            as joblogfilter; sets CUPS_DIR, CUPS_PORT,
-#                            CUPS_SERVER, CUPS_OUT (where jobs are captured)
+#                            CUPS_SERVER, CUPS_OUT (where jobs are captured).
+#                            With CUPS_WEB_INTERFACE=Yes it serves the web
+#                            interface (the CGI programs of Debian's cups).
 #   cups_add_queue NAME PPD [lpadmin options]
 #                            add an enabled queue printing to the capture backend
 #   cups_print QUEUE FILE [lp options...]   print; echoes the job ID
@@ -56,10 +58,11 @@ cups_start() {
   CUPS_DIR=$(mktemp -d "${TMPDIR:-/tmp}/joblog-cups.XXXXXX") || cups_fail "mktemp"
   # The filters and backends run as lp and must reach what lives in here.
   chmod 0755 "$CUPS_DIR"
-  mkdir -p "$CUPS_DIR"/{bin/filter,bin/backend,bin/daemon,bin/driver,ppd,spool/temp,cache,state,log,out}
+  mkdir -p "$CUPS_DIR"/{bin/filter,bin/backend,bin/daemon,bin/driver,bin/cgi-bin,ppd,spool/temp}
+  mkdir -p "$CUPS_DIR"/{cache,state,log,out}
 
   local dir program
-  for dir in filter backend daemon driver; do
+  for dir in filter backend daemon driver cgi-bin; do
     for program in "$CUPS_SYSTEM_SERVERBIN/$dir"/*; do
       [ -e "$program" ] && ln -s "$program" "$CUPS_DIR/bin/$dir/"
     done
@@ -95,7 +98,8 @@ cups_start() {
     if (exec 3<> "/dev/tcp/127.0.0.1/$CUPS_PORT") 2> /dev/null; then
       continue
     fi
-    sed -e "s|@PORT@|$CUPS_PORT|g" "$CUPS_HARNESS_DIR/cupsd.conf.in" > "$CUPS_DIR/cupsd.conf"
+    sed -e "s|@PORT@|$CUPS_PORT|g" -e "s|@WEB_INTERFACE@|${CUPS_WEB_INTERFACE:-No}|g" \
+      "$CUPS_HARNESS_DIR/cupsd.conf.in" > "$CUPS_DIR/cupsd.conf"
     cupsd -t -c "$CUPS_DIR/cupsd.conf" -s "$CUPS_DIR/cups-files.conf" > "$CUPS_DIR/log/config-check" 2>&1 ||
       { cat "$CUPS_DIR/log/config-check" >&2; cups_fail "cupsd rejects its configuration"; }
 

@@ -29,7 +29,7 @@ else
   fi
 fi
 
-for model in lp4100ps mf6200ps; do
+for model in lp4100ps lp4600ps mf5200ps mf6200ps; do
   ppd=$root/usr/share/ppd/zelvo/zelvo-$model.ppd
   if [ ! -f "$ppd" ]; then
     fail "no PPD at /usr/share/ppd/zelvo/zelvo-$model.ppd"

@@ -70,10 +70,12 @@ job_case "Sample Print" GMT0 \
 PRINTER proofprint userid=(carol) time=(STAMP)" \
   -o 'com.zelvo.pm.JobType="Sample Print"' -o com.zelvo.pm.UserID=carol \
   -o com.zelvo.pm.EnableUserCode..b.=True -o com.zelvo.pm.UserCode=3003 -o com.zelvo.pm.TimeZone=GMT0
+# The LP 4100 takes passwords of exactly 4 digits (its PPD says so, and the
+# filter refuses others); test-queue-defaults.sh prints 8 on an MF 6200.
 job_case "Document Server" IST-5 \
   "$user_info userid=(dave) usercode=(4004) time=(STAMP)
-PRINTER storedprint userid=(dave) time=(STAMP) password=(40044004) filename=(minutes4)" \
-  -o 'com.zelvo.pm.JobType="Document Server"' -o com.zelvo.pm.UserID=dave -o com.zelvo.pm.Password=40044004 \
+PRINTER storedprint userid=(dave) time=(STAMP) password=(4004) filename=(minutes4)" \
+  -o 'com.zelvo.pm.JobType="Document Server"' -o com.zelvo.pm.UserID=dave -o com.zelvo.pm.Password=4004 \
   -o com.zelvo.pm.FileName=minutes4 -o com.zelvo.pm.EnableUserCode..b.=True -o com.zelvo.pm.UserCode=4004 \
   -o com.zelvo.pm.TimeZone=IST-5
 # A password given with a job type that takes none goes nowhere.

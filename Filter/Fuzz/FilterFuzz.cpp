@@ -1,0 +1,143 @@
+// The filter's whole splice in one process: the first line of the input is
+// the options argument, the rest the job. Beyond the sanitizers, the output
+// must be the job with exactly one snippet where the splice model puts it (or
+// the job unchanged: a Normal job without a marker), or the documented error:
+// status 1 with nothing of the job past the snippet's place, or nothing at
+// all for a held job that cannot be held. The error line is checked too.
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "CUPSFilter.h"
+#include "Exception.h"
+#include "FuzzCheck.h"
+#include "InsertString.h"
+#include "JobInfo.h"
+#include "SpliceModel.h"
+#include "Splice.h"
+
+namespace {
+
+// "(" twelve digits ")" becomes "(STAMP)": the minute may turn between the
+// run and the expected snippet.
+std::string withoutStamps(const std::string& text)
+{
+    std::string result;
+    for (size_t at = 0; at < text.size();) {
+        bool stamp = text[at] == '(' && at + 13 < text.size() && text[at + 13] == ')';
+        for (size_t i = at + 1; stamp && i < at + 13; ++i)
+            stamp = text[i] >= '0' && text[i] <= '9';
+        result += stamp ? std::string("(STAMP)") : std::string(1, text[at]);
+        at += stamp ? 14 : 1;
+    }
+    return result;
+}
+
+// The snippet the job gets with this line end, or "" when it cannot be built.
+std::string expectedSnippet(const JobInfo* job_info, const std::string& options, const char* lf)
+{
+    size_t size = insertStringSizeForJob(job_info, options.c_str());
+    std::string buffer(size, '\0');
+    int saved = err_no;
+    int built = getInsertStringWithLinefeed(job_info, &buffer[0], size, lf);
+    err_no = saved;
+    return built == 0 ? withoutStamps(buffer.c_str()) : std::string();
+}
+
+struct Run {
+    int result;
+    std::string out;
+};
+
+Run splice(const JobInfo* job_info, const std::string& options, const std::string& job)
+{
+    FILE* src = job.empty() ? fopen("/dev/null", "rb")
+                            : fmemopen(const_cast<char*>(job.data()), job.size(), "rb");
+    char* out = nullptr;
+    size_t out_size = 0;
+    FILE* dest = open_memstream(&out, &out_size);
+    FUZZ_CHECK(src != nullptr && dest != nullptr, "the streams open");
+    int result = spliceJob(src, dest, job_info, insertStringSizeForJob(job_info, options.c_str()));
+    fclose(src);
+    fclose(dest);
+    Run run{result, std::string(out, out_size)};
+    free(out);
+    return run;
+}
+
+void checkErrorLine(const JobInfo* job_info)
+{
+    char line[160];
+    formatErrorLine(line, sizeof(line), job_info);
+    std::string text(line);
+    FUZZ_CHECK(text.rfind("ERROR: ", 0) == 0 && text.find("ERROR:", 1) == std::string::npos,
+               "one ERROR: at the start");
+    FUZZ_CHECK(text.size() < 150 && text.find('\n') == std::string::npos, "one short line");
+    const char* password = cupsGetOption(OPTION_PASSWORD, job_info->num_options, job_info->options);
+    std::string digits = password != nullptr ? password : "";
+    if (digits.size() >= 4 && digits.find_first_not_of("0123456789") == std::string::npos)
+        FUZZ_CHECK(text.find(digits) == std::string::npos, "no password in the error line");
+}
+
+void checkSpliced(const JobInfo* job_info, const std::string& options, const std::string& job,
+                  const Run& run, size_t at, const std::string& first_line_end)
+{
+    FUZZ_CHECK(run.out.size() > job.size(), "a snippet was added");
+    FUZZ_CHECK(run.out.compare(0, at, job, 0, at) == 0, "the job before the snippet is unchanged");
+    size_t inserted = run.out.size() - job.size();
+    FUZZ_CHECK(run.out.compare(at + inserted, std::string::npos, job, at, std::string::npos) == 0,
+               "the job after the snippet is unchanged");
+    std::string snippet = withoutStamps(run.out.substr(at, inserted));
+    if (!first_line_end.empty()) {
+        FUZZ_CHECK(snippet == expectedSnippet(job_info, options, first_line_end.c_str()),
+                   "a held job's request after its first line, with that line's line end");
+        return;
+    }
+    FUZZ_CHECK(snippet == expectedSnippet(job_info, options, "\n") ||
+                   snippet == expectedSnippet(job_info, options, "\r") ||
+                   snippet == expectedSnippet(job_info, options, "\r\n"),
+               "the job type's snippet in front of the marker");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    size_t newline = input.find('\n');
+    const std::string options = input.substr(0, newline);
+    const std::string job = newline == std::string::npos ? std::string() : input.substr(newline + 1);
+
+    const char* argv[] = {"joblogfilter", "1", "fuzzuser", "title", "1", options.c_str()};
+    clearError();
+    JobInfo* job_info = CreateJobInfo(6, argv);
+    FUZZ_CHECK(job_info != nullptr, "the job record is made");
+
+    bool held = getJobType(job_info) != JOB_TYPE_NORMAL_PRINT;
+    size_t at = held ? splice_model::heldSplicePoint(job) : splice_model::splicePoint(job);
+    std::string first_line_end;
+    if (held && at != std::string::npos && at != splice_model::splicePoint(job))
+        splice_model::firstLine(job, &first_line_end);
+
+    Run run = splice(job_info, options, job);
+    if (run.result == 0) {
+        FUZZ_CHECK(at != std::string::npos || run.out == job, "a job without a snippet is unchanged");
+        if (at != std::string::npos)
+            checkSpliced(job_info, options, job, run, at, first_line_end);
+    } else {
+        FUZZ_CHECK(err_no != 0, "a failure has a cause");
+        checkErrorLine(job_info);
+        if (at == std::string::npos) {
+            FUZZ_CHECK(held && err_no == ERR_NOT_HOLDABLE, "only a held job without a place fails there");
+            FUZZ_CHECK(run.out.empty(), "nothing of a job that cannot be held is written");
+        } else {
+            FUZZ_CHECK(run.out == job.substr(0, at), "nothing past the snippet's place is written");
+        }
+    }
+    DisposeJobInfo(job_info);
+    clearError();
+    return 0;
+}

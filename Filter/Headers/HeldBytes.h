@@ -1,0 +1,37 @@
+// The bytes of a held job before its marker line, kept back from the printer
+// until the job's request can go in front of them. They wait in a temporary
+// file (unlinked at once), so the filter's memory stays the same whatever the
+// job's size; what the first line looks like is noted as the bytes pass.
+#ifndef JOBLOG_HELDBYTES_H
+#define JOBLOG_HELDBYTES_H
+
+#include <stdio.h>
+
+typedef struct HeldBytes {
+    FILE* file;                     // NULL until the first byte is held
+    char* copy_buffer;              // one block, for copying the bytes out
+    char* stream_buffer;            // the temporary file's stdio buffer
+    unsigned long long length;      // bytes held
+    char first_bytes[2];            // the job's first two bytes, as far as held
+    unsigned long long first_line;  // length of the first line with its line end; 0: none yet
+    int after_cr;                   // the first line end so far is a CR, the last byte held
+    char linefeed_code[3];          // the first line's line end, once found
+} HeldBytes;
+
+void initHeldBytes(HeldBytes* held);
+
+// Appends length bytes. 0 on success; 1 with ERR_TEMP_FILE recorded (naming
+// $TMPDIR) when the temporary file cannot be made or written.
+int holdBytes(HeldBytes* held, const char* bytes, size_t length);
+
+// 1 when the held bytes begin with "%!" and have a line end: the request can
+// go after the first line. Call once every byte is held.
+int canGoAfterFirstLine(HeldBytes* held);
+
+// Copies the held bytes from offset from up to offset to (excluded) to dest.
+// 0 on success; 1 with ERR_TEMP_FILE or ERR_WRITE_OUTPUT recorded.
+int writeHeldBytes(HeldBytes* held, unsigned long long from, unsigned long long to, FILE* dest);
+
+void releaseHeldBytes(HeldBytes* held);
+
+#endif

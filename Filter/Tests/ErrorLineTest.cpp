@@ -1,0 +1,136 @@
+// Every error line the filter writes, from a real cause each: one line on
+// standard error that begins "ERROR: " once, names what went wrong and what
+// to do, stays short enough for printer-state-message, and never carries a
+// password.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "CUPSFilter.h"
+#include "Exception.h"
+#include "FilterProcess.h"
+
+namespace {
+
+const std::string kJob = "%!PS\n%%Title: t\n%%BeginProlog\nshowpage\n";
+const std::string kFixtures = FILTER_FIXTURES_DIR;
+
+struct ErrorCase {
+    std::string name;
+    FilterRun run;
+    std::string line;     // what standard error holds, without its newline
+    std::string written;  // what standard output holds
+};
+
+FilterRun onQueue(const std::string& options, const std::string& ppd, const std::string& job = kJob)
+{
+    FilterRun run{options, job};
+    run.env = {"PPD=" + kFixtures + "/" + ppd};
+    return run;
+}
+
+std::vector<ErrorCase> errorCases()
+{
+    std::vector<ErrorCase> cases = {
+        {"missing user ID", {"com.zelvo.pm.JobType=SamplePrint", kJob},
+         "ERROR: A Sample Print job needs a user ID in com.zelvo.pm.UserID; print it again with one",
+         "%!PS\n%%Title: t\n"},
+        {"missing password", {"com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=u", kJob},
+         "ERROR: A Locked Print job needs a password in com.zelvo.pm.Password; print it again with one",
+         "%!PS\n%%Title: t\n"},
+        {"missing file name", {"com.zelvo.pm.JobType='Paused Print' com.zelvo.pm.UserID=u", kJob},
+         "ERROR: A Paused Print job needs a file name in com.zelvo.pm.FileName; print it again with one",
+         "%!PS\n%%Title: t\n"},
+        {"user code switched on without one", {"com.zelvo.pm.EnableUserCode..b.=True", kJob},
+         "ERROR: The user code is switched on, but the job has none in com.zelvo.pm.UserCode; "
+         "print it again with one",
+         "%!PS\n%%Title: t\n"},
+        {"password too long for the model",
+         onQueue("com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=u com.zelvo.pm.Password=98765",
+                 "joblog-lp4100.ppd"),
+         "ERROR: com.zelvo.pm.Password must be 4 digits for a Locked Print job on this printer; "
+         "print it again",
+         "%!PS\n%%Title: t\n"},
+        {"password of letters",
+         onQueue("com.zelvo.pm.JobType=SaveDocumentPrint com.zelvo.pm.UserID=u "
+                 "com.zelvo.pm.Password=Custom.98x65 com.zelvo.pm.FileName=f",
+                 "joblog-mf6200.ppd"),
+         "ERROR: com.zelvo.pm.Password must be 4 to 8 digits for a Save Document Print job on this "
+         "printer; print it again",
+         "%!PS\n%%Title: t\n"},
+        {"Job PIN too short for the model", onQueue("job-password=987", "joblog-mf6200.ppd"),
+         "ERROR: job-password must be 4 to 8 digits for a Locked Print job on this printer; print it again",
+         "%!PS\n%%Title: t\n"},
+        {"Job PIN encrypted", {"job-password=98765 job-password-encryption=sha2-256", kJob},
+         "ERROR: The job-password arrived encrypted; the printer needs the PIN as it was typed",
+         "%!PS\n%%Title: t\n"},
+        {"held job that is no PostScript",
+         {"com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=u com.zelvo.pm.Password=98765", "plain text\n"},
+         "ERROR: A Locked Print job must be PostScript with a first line beginning %! to be held; "
+         "nothing was printed",
+         ""},
+        {"write to a full device", {"", kJob},
+         "ERROR: Cannot pass the job on to the printer's backend: No space left on device", ""},
+    };
+    cases.back().run.stdout_path = "/dev/full";
+
+    // A held job's bytes before a marker in its second block wait in a
+    // temporary file under $TMPDIR.
+    ErrorCase temp{"no temporary file",
+                   {"com.zelvo.pm.JobType=SamplePrint com.zelvo.pm.UserID=u",
+                    "%!PS\n" + std::string(5000, 'x') + "\n%%BeginProlog\n"},
+                   "ERROR: Cannot hold the job back in a temporary file in /nonexistent/tmp: "
+                   "No such file or directory",
+                   ""};
+    temp.run.env = {"TMPDIR=/nonexistent/tmp"};
+    cases.push_back(temp);
+    return cases;
+}
+
+TEST(ErrorLine, EachFailureNamesItsCause)
+{
+    for (const ErrorCase& c : errorCases()) {
+        SCOPED_TRACE(c.name);
+        FilterResult result = runFilter(c.run);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, c.line + "\n");
+        if (c.run.stdout_path.empty()) {
+            EXPECT_EQ(result.out, c.written);
+        }
+        EXPECT_LT(c.line.size(), 120u) << "too long for printer-state-message";
+        EXPECT_EQ(c.line.find("ERROR:", 1), std::string::npos);
+        EXPECT_EQ(c.line.find("98765"), std::string::npos) << "the line carries the password";
+    }
+}
+
+TEST(ErrorLine, FilesAndSystemErrorsAreNamed)
+{
+    FilterResult missing = runFilterWithArguments({"joblogfilter", "1", "u", "t", "1", "", "/nonexistent/job.ps"});
+    EXPECT_EQ(missing.err, "ERROR: Cannot open the job file /nonexistent/job.ps: No such file or directory\n");
+
+    // A directory opens but cannot be read.
+    FilterResult directory = runFilterWithArguments({"joblogfilter", "1", "u", "t", "1", "", "/"});
+    EXPECT_EQ(directory.status, 1);
+    EXPECT_EQ(directory.err, "ERROR: Cannot read the job: Is a directory\n");
+
+    // A path of any length is cut, so the line stays short.
+    std::string deep = "/" + std::string(300, 'd') + "/job.ps";
+    FilterResult long_path = runFilterWithArguments({"joblogfilter", "1", "u", "t", "1", "", deep});
+    EXPECT_EQ(long_path.err, "ERROR: Cannot open the job file /" + std::string(59, 'd') +
+                                 ": File name too long\n");
+}
+
+TEST(ErrorLine, MemoryLineCarriesTheSystemsText)
+{
+    err_no = 0;
+    errno = ENOMEM;
+    recordError(ERR_MEMORY);
+    char line[160];
+    formatErrorLine(line, sizeof(line), nullptr);
+    EXPECT_STREQ(line, "ERROR: Not enough memory for the filter: Cannot allocate memory");
+    clearError();
+}
+
+}  // namespace

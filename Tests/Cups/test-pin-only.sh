@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# A client that sends only a Job PIN (ipptool, as an IPP Everywhere client
+# sends it): the job is a Locked Print job held under the name of the user
+# who printed it (the job's job-originating-user-name, which cupsd hands the
+# filter as its requesting user); a user ID from the queue's defaults still
+# wins.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/cups-harness.sh"
+source "$here/checks.sh"
+trap cups_stop EXIT
+
+fixtures=$JOBLOG_SOURCE/Filter/Tests/Fixtures
+cups_start "$JOBLOG_FILTER"
+cups_add_queue office "$PPD_MF6200"
+cups_add_queue defaults "$fixtures/joblog-mf6200.ppd"
+lpadmin -h "$CUPS_SERVER" -p defaults -o com.zelvo.pm.UserID=Custom.queueusr 2>&1 |
+  grep -v 'Printer drivers are deprecated' >&2
+
+# pin_print QUEUE USER PIN: echoes the new job's ID.
+pin_print() {
+  local answer
+  answer=$(ipptool -tv -f "$SAMPLE_PS" -d user="$2" -d pin="$3" "ipp://$CUPS_SERVER/printers/$1" \
+    "$here/ipp-print-job-pin-only.test" 2>&1) || cups_fail "ipptool refused the Print-Job:"$'\n'"$answer"
+  sed -n 's/^ *job-id (integer) = //p' <<< "$answer"
+}
+
+earliest=$(minute_in "")
+own_name=$(pin_print office zoe 8642) || exit 1
+queue_name=$(pin_print defaults zoe 8642) || exit 1
+cups_wait_jobs "$own_name" "$queue_name"
+latest=$(minute_in "")
+
+owner=$(cups_job_attribute "$own_name" job-originating-user-name)
+[ -n "$owner" ] || check_fail "the job has no job-originating-user-name"
+for case in "own_name office $owner" "queue_name defaults queueusr"; do
+  read -r name queue user <<< "$case"
+  id=${!name}
+  check_eq "$name: job state" completed "${CUPS_JOB_STATE[$id]:-}" || continue
+  printer_report "$(captured "$queue" "$id")"
+  check_stamps "$name" "$earliest" "$latest"
+  check_eq "$name: what the printer received" \
+    "PRINTER setuserinfo userid=($user) usercode=() time=(STAMP)
+PRINTER secureprint userid=($user) time=(STAMP) password=(8642)" "$REPORT"
+done
+
+checks_done

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# A job whose time zone names a FIFO (or any other file) cannot stall the
+# queue: joblogfilter takes only POSIX TZ rules, the job prints with the
+# stamp in the server's zone, and the next job prints too.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/cups-harness.sh"
+source "$here/checks.sh"
+trap cups_stop EXIT
+
+cups_start "$JOBLOG_FILTER"
+cups_add_queue office "$PPD_LP4100"
+fifo=$CUPS_DIR/zone-fifo
+mkfifo -m 0666 "$fifo" || cups_fail "mkfifo $fifo"
+
+earliest=$(minute_in "")
+earliest_tokyo=$(minute_in JST-9)
+fifo_job=$(cups_print office "$SAMPLE_PS" -o com.zelvo.pm.UserID=alice \
+  -o com.zelvo.pm.TimeZone="$fifo") || exit 1
+next_job=$(cups_print office "$SAMPLE_PS" -o com.zelvo.pm.UserID=bob -o com.zelvo.pm.TimeZone=JST-9) ||
+  exit 1
+CUPS_WAIT_TIMEOUT=60 cups_wait_jobs "$fifo_job" "$next_job"
+
+check_eq "a FIFO as time zone: job state" completed "${CUPS_JOB_STATE[$fifo_job]:-}"
+printer_report "$(captured office "$fifo_job")"
+check_stamps "a FIFO as time zone, the server's zone" "$earliest" "$(minute_in "")"
+check_eq "a FIFO as time zone: what the printer received" \
+  "PRINTER setuserinfo userid=(alice) usercode=() time=(STAMP)" "$REPORT"
+grep -q "Ignoring com.zelvo.pm.TimeZone" "$CUPS_DIR/log/error_log" ||
+  check_fail "a FIFO as time zone: no warning in the scheduler's log"
+
+check_eq "the next job: job state" completed "${CUPS_JOB_STATE[$next_job]:-}"
+printer_report "$(captured office "$next_job")"
+check_stamps "the next job, in Tokyo" "$earliest_tokyo" "$(minute_in JST-9)"
+check_eq "the next job: what the printer received" \
+  "PRINTER setuserinfo userid=(bob) usercode=() time=(STAMP)" "$REPORT"
+
+checks_done

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# The GTK print dialog, as a user works it, on a queue of every model of a
+# private cupsd: in English and in German, the user opens the dialog, finds
+# the Job Log section on its tab with the model's controls, chooses Locked
+# Print, types a user ID and a password, ticks the user code box, types the
+# code and prints; a second user prints with the section untouched. The
+# printer (the capture backend, Ghostscript playing a printer of this line)
+# must receive exactly those values.
+#
+#   test-gtk-dialog.sh GTK-PRINT-DIALOG
+#
+# Screenshots of the dialogs are kept in $JOBLOG_ARTIFACTS/screenshots; with
+# JOBLOG_UPDATE_SCREENSHOT=1 the English Job Log section of the MF 6200
+# replaces the README's picture (Tests/Gui/gtk-job-log.png).
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../Cups/cups-harness.sh"
+source "$here/../Cups/checks.sh"
+program=${1:?the gtk-print-dialog program}
+: "${JOBLOG_ARTIFACTS:?where the screenshots go}"
+
+xvfb_group=
+stop_all() {
+  # xvfb-run, Xvfb and the dialog run in a process group of their own.
+  [ -n "$xvfb_group" ] && kill -TERM -- "-$xvfb_group" 2> /dev/null
+  xvfb_group=
+  cups_stop
+}
+trap stop_all EXIT
+# A test stopped from outside still stops everything it started.
+trap 'exit 143' TERM
+trap 'exit 130' INT
+
+for tool in xvfb-run xauth Xvfb; do
+  command -v "$tool" > /dev/null ||
+    cups_fail "$tool is missing (scripts/install-deps.sh installs xvfb and xauth)"
+done
+locale -a 2> /dev/null | grep -qix 'de_DE\.utf-\?8' ||
+  cups_fail "the locale de_DE.UTF-8 is missing (scripts/install-deps.sh generates it)"
+
+cups_start "$JOBLOG_FILTER"
+ppd_dir=$JOBLOG_SOURCE/Filter/PPD
+for queue in lp4100 lp4600 mf5200 mf6200; do
+  cups_add_queue "$queue" "$ppd_dir/zelvo-${queue}ps.ppd"
+done
+
+# Title, queue, document server, password digits, job type, user ID,
+# password, user code ("-" for none). Long passwords where the model takes
+# them; the 4-digit models get 4.
+cases_en=(
+  "en-lp4100 lp4100 no 4 Locked_Print alice 1234 4711"
+  "en-lp4600 lp4600 no 4-8 Locked_Print alice 12345678 4711"
+  "en-mf5200 mf5200 yes 4 Locked_Print alice 2468 4711"
+  "en-mf6200 mf6200 yes 4-8 Locked_Print alice 24681357 4711"
+  "en-normal lp4100 no 4 Normal_Print - - -"
+)
+cases_de=(
+  "de-lp4100 lp4100 no 4 Locked_Print bernd 4321 815"
+  "de-lp4600 lp4600 no 4-8 Locked_Print bernd 87654321 815"
+  "de-mf5200 mf5200 yes 4 Locked_Print bernd 8642 815"
+  "de-mf6200 mf6200 yes 4-8 Locked_Print bernd 97531864 815"
+)
+
+shots=$JOBLOG_ARTIFACTS/screenshots
+rm -rf "$shots"
+mkdir -p "$shots"
+
+# run_dialogs LANGUAGE LANG CASES...: one program, one dialog per case.
+run_dialogs() {
+  local language=$1 lang=$2 row args=()
+  shift 2
+  for row in "$@"; do
+    local fields=()
+    read -r -a fields <<< "$row"
+    args+=(--case "${fields[0]}" "${fields[1]}" "${fields[2]}" "${fields[3]}"
+      "${fields[4]//_/ }" "${fields[5]}" "${fields[6]}" "${fields[7]}")
+  done
+  setsid xvfb-run -a -s '-screen 0 1280x1024x24' \
+    env LANG="$lang" LC_ALL="$lang" LANGUAGE="$language" NO_AT_BRIDGE=1 \
+    "$program" --language "$language" --document "$SAMPLE_PS" --screenshots "$shots" \
+    "${args[@]}" > "$CUPS_DIR/dialogs-$language.log" 2>&1 &
+  xvfb_group=$!
+  wait "$xvfb_group"
+  local status=$?
+  xvfb_group=
+  # Less the warnings about the desktop services a test machine lacks.
+  grep -v -e 'Couldn.t connect to D-Bus' -e 'failed to contact colord' -e '^$' \
+    "$CUPS_DIR/dialogs-$language.log"
+  [ "$status" -eq 0 ] || check_fail "the $language dialogs (status $status): see the FAIL lines above"
+}
+
+earliest=$(minute_in "")
+run_dialogs en C.UTF-8 "${cases_en[@]}"
+run_dialogs de de_DE.UTF-8 "${cases_de[@]}"
+
+# Every job the dialogs sent, by its title.
+declare -A job_of
+mapfile -t ids < <(cups_job_states | cut -f1)
+cups_wait_jobs "${ids[@]}"
+latest=$(minute_in "")
+for id in "${ids[@]}"; do
+  job_of[$(cups_job_attribute "$id" job-name)]=$id
+done
+
+# What GTK hands cupsd for each option of the group, and what the printer
+# then receives.
+check_job() {
+  local title queue server digits type user password code
+  read -r title queue server digits type user password code <<< "$1"
+  local id=${job_of[$title]:-}
+  [ -n "$id" ] || { check_fail "$title: no job reached cupsd"; return; }
+  check_eq "$title: job state" completed "${CUPS_JOB_STATE[$id]:-}" || return
+  local options wanted report
+  options=" $(< "$CUPS_OUT/$queue-$id.options") "
+  if [ "$type" = Normal_Print ]; then
+    wanted="com.zelvo.pm.JobType=Normal com.zelvo.pm.UserID=Not-Set com.zelvo.pm.Password=Not-Set
+nocom.zelvo.pm.EnableUserCode..b. com.zelvo.pm.UserCode=Not-Set com.zelvo.pm.FileName=Not-Set"
+    report='PRINTER setuserinfo userid=() usercode=() time=(STAMP)'
+  else
+    wanted="com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=Custom.$user
+com.zelvo.pm.Password=Custom.$password com.zelvo.pm.EnableUserCode..b.
+com.zelvo.pm.UserCode=Custom.$code com.zelvo.pm.FileName=Not-Set"
+    report="PRINTER setuserinfo userid=($user) usercode=($code) time=(STAMP)
+PRINTER secureprint userid=($user) time=(STAMP) password=($password)"
+  fi
+  local option
+  for option in $wanted; do
+    [[ $options == *" $option "* ]] ||
+      check_fail "$title: GTK did not send $option; the filter's options were:$options"
+  done
+  printer_report "$(captured "$queue" "$id")"
+  check_stamps "$title" "$earliest" "$latest"
+  check_eq "$title: what the printer received" "$report" "$REPORT"
+}
+check_each check_job "${cases_en[@]}" "${cases_de[@]}"
+
+for title in en-mf6200 de-mf6200; do
+  for kind in dialog job-log; do
+    [ -s "$shots/$title-$kind.png" ] || check_fail "no screenshot $shots/$title-$kind.png"
+  done
+done
+if [ -n "${JOBLOG_UPDATE_SCREENSHOT:-}" ]; then
+  cp "$shots/en-mf6200-job-log.png" "$JOBLOG_SOURCE/Tests/Gui/gtk-job-log.png" &&
+    echo "updated $JOBLOG_SOURCE/Tests/Gui/gtk-job-log.png"
+fi
+
+checks_done

@@ -1,0 +1,38 @@
+# What both package tests share, sourced by them. CTest starts them with:
+#   JOBLOG_SOURCE           the source tree
+#   JOBLOG_PACKAGE_WORK     where package.build puts its builds
+#   JOBLOG_PROJECT_VERSION  CMake's project version
+: "${JOBLOG_SOURCE:?the source tree}"
+: "${JOBLOG_PACKAGE_WORK:?where the package builds go}"
+
+PACKAGE=$(dpkg-parsechangelog -l "$JOBLOG_SOURCE/debian/changelog" -S Source)
+VERSION=$(dpkg-parsechangelog -l "$JOBLOG_SOURCE/debian/changelog" -S Version)
+ARCH=$(dpkg --print-architecture)
+# The build package.install installs.
+PACKAGE_BUILD=$JOBLOG_PACKAGE_WORK/first
+PACKAGE_DEB=$PACKAGE_BUILD/${PACKAGE}_${VERSION}_$ARCH.deb
+CUPS_SERVERBIN=$(cups-config --serverbin 2> /dev/null || echo /usr/lib/cups)
+PPD_DIR=/usr/share/ppd/zelvo
+# cups-driverd lists a PPD under /usr/share/ppd as lsb/usr/ and its path
+# there; lpadmin -m takes that name.
+PPD_NAME_PREFIX=lsb/usr/zelvo
+
+# The models of the tree: every PPD in Filter/PPD that git tracks (the
+# package is built from the tracked files), so a model added there that the
+# package misses fails the tests.
+tree_ppds() {
+  local ppd
+  git -C "$JOBLOG_SOURCE/Filter/PPD" ls-files -- '*.ppd' | while read -r ppd; do
+    [ -e "$JOBLOG_SOURCE/Filter/PPD/$ppd" ] && echo "$ppd"
+  done
+}
+
+# The value of one main keyword of a PPD, without its quotes.
+ppd_keyword() {
+  sed -n "s/^\*$2: *\"\(.*\)\".*/\1/p" "$1" | head -n 1
+}
+
+# The checks of the tests through CUPS; the filter they are about is the one
+# the package installs.
+export JOBLOG_FILTER=$CUPS_SERVERBIN/filter/joblogfilter
+source "$JOBLOG_SOURCE/Tests/Cups/checks.sh"

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Builds the Debian package twice, as make deb does, and checks it:
+# - the two builds are byte-identical, source package and all, although they
+#   were built in different directories;
+# - the build leaves nothing in the source tree or beside it;
+# - the package holds exactly joblogfilter (root, 0755) in CUPS's filter
+#   directory, every PPD of Filter/PPD under /usr/share/ppd/zelvo (0644, as
+#   in the tree), and the README, changelog and copyright in its doc
+#   directory, nothing else;
+# - its control fields: the version of debian/changelog, which is CMake's
+#   project version too, and Depends naming exactly the packages of the
+#   libraries the filter loads and of CUPS's filters that the queue's chain
+#   runs before it;
+# - lintian reports no error and no warning on the binary and the source
+#   package.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/package.sh"
+
+# Where a package build in the tree itself would leave its files: debian/
+# (debhelper's logs, stamps and staging tree), the CMake build directory
+# obj-*, and dpkg-buildpackage's results beside the tree. (Only there: other
+# tests running meanwhile may leave files of their own elsewhere.)
+tree_state() {
+  git -C "$JOBLOG_SOURCE" status --porcelain --untracked-files=all --ignored -- debian 'obj-*'
+  ls -a "$JOBLOG_SOURCE/.." | grep -F "${PACKAGE}_" || true
+}
+
+rm -rf "$JOBLOG_PACKAGE_WORK"
+mkdir -p "$JOBLOG_PACKAGE_WORK"
+tree_before=$(tree_state)
+for build in first second/elsewhere; do
+  bash "$JOBLOG_SOURCE/scripts/build-deb.sh" "$JOBLOG_PACKAGE_WORK/$build" > /dev/null ||
+    { echo "FAIL: scripts/build-deb.sh $JOBLOG_PACKAGE_WORK/$build" >&2; exit 1; }
+done
+check_eq "the source tree after two package builds (git status, files beside the tree)" \
+  "$tree_before" "$(tree_state)"
+[ -f "$PACKAGE_DEB" ] || { echo "FAIL: no $PACKAGE_DEB" >&2; exit 1; }
+
+# Reproducible: every result but the build's own records (.buildinfo with
+# the build's environment, .changes with its checksum) is the same.
+second=$JOBLOG_PACKAGE_WORK/second/elsewhere
+results=$(cd "$PACKAGE_BUILD" && ls "${PACKAGE}"*.deb "${PACKAGE}_$VERSION".dsc "${PACKAGE}_$VERSION".tar.*)
+check_eq "results of the second build" "$results" \
+  "$(cd "$second" && ls "${PACKAGE}"*.deb "${PACKAGE}_$VERSION".dsc "${PACKAGE}_$VERSION".tar.*)"
+for result in $results; do
+  if ! cmp -s "$PACKAGE_BUILD/$result" "$second/$result"; then
+    check_fail "$result differs between two builds of the same tree:"$'\n'"$(
+      diff <(dpkg-deb -c "$PACKAGE_BUILD/$result" 2>&1) <(dpkg-deb -c "$second/$result" 2>&1) | head -n 20)"
+  fi
+done
+
+# The file list, with modes and owners.
+doc=/usr/share/doc/$PACKAGE
+expected=$(
+  for dir in / /usr/ /usr/lib/ "$CUPS_SERVERBIN/" "$CUPS_SERVERBIN/filter/" /usr/share/ \
+    /usr/share/doc/ "$doc/" /usr/share/ppd/ "$PPD_DIR/"; do
+    echo "drwxr-xr-x root/root .$dir"
+  done
+  echo "-rwxr-xr-x root/root .$CUPS_SERVERBIN/filter/joblogfilter"
+  for file in README.md.gz changelog.gz copyright; do
+    echo "-rw-r--r-- root/root .$doc/$file"
+  done
+  # Why lintian's remarks on the package do not apply, for lintian to read.
+  for dir in /usr/share/lintian/ /usr/share/lintian/overrides/; do
+    echo "drwxr-xr-x root/root .$dir"
+  done
+  echo "-rw-r--r-- root/root ./usr/share/lintian/overrides/$PACKAGE"
+  tree_ppds | while read -r ppd; do echo "-rw-r--r-- root/root .$PPD_DIR/$ppd"; done
+)
+actual=$(dpkg-deb -c "$PACKAGE_DEB" | awk '{ print $1, $2, $6 }')
+check_eq "the package's files (mode, owner, path)" "$(sort <<< "$expected")" "$(sort <<< "$actual")"
+
+# What the files hold: the tree's PPDs, README and copyright.
+unpacked=$JOBLOG_PACKAGE_WORK/unpacked
+dpkg-deb -x "$PACKAGE_DEB" "$unpacked"
+while read -r ppd; do
+  cmp -s "$JOBLOG_SOURCE/Filter/PPD/$ppd" "$unpacked$PPD_DIR/$ppd" ||
+    check_fail "$PPD_DIR/$ppd in the package is not Filter/PPD/$ppd"
+done < <(tree_ppds)
+zcat "$unpacked$doc/README.md.gz" 2> /dev/null | cmp -s - "$JOBLOG_SOURCE/README.md" ||
+  check_fail "$doc/README.md.gz is not the tree's README.md"
+cmp -s "$unpacked$doc/copyright" "$JOBLOG_SOURCE/debian/copyright" ||
+  check_fail "$doc/copyright is not debian/copyright"
+filter=$unpacked$CUPS_SERVERBIN/filter/joblogfilter
+
+# Control fields.
+field() { dpkg-deb -f "$PACKAGE_DEB" "$1"; }
+check_eq "Package" "$PACKAGE" "$(field Package)"
+check_eq "Version (debian/changelog)" "$VERSION" "$(field Version)"
+check_eq "CMake's project version" "$VERSION" "${JOBLOG_PROJECT_VERSION:-}"
+check_eq "Architecture" "$ARCH" "$(field Architecture)"
+for name in Maintainer Section Priority Installed-Size Description; do
+  [ -n "$(field "$name")" ] || check_fail "no $name field"
+done
+
+# Depends: the package of every library joblogfilter loads (found where the
+# dynamic linker finds it on this machine), and the packages of the CUPS
+# filters that turn a job into PostScript before joblogfilter: pstops for
+# PostScript, pdftopdf and pdftops for PDF. Nothing else.
+# The package that holds a file; a library is found under /lib or /usr/lib,
+# which on a merged /usr are one, and dpkg knows it by one of them.
+owner() {
+  local path
+  for path in "$1" "${1#/usr}" "/usr$1"; do
+    dpkg -S "$path" 2> /dev/null | head -n 1 | cut -d: -f1 | grep . && return 0
+  done
+  echo "no package holds $1" >&2
+  return 1
+}
+needed=$(
+  readelf -d "$filter" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | while read -r soname; do
+    owner "$(ldd "$filter" | awk -v soname="$soname" '$1 == soname { print $3 }')"
+  done
+  for program in pstops pdftopdf pdftops; do
+    owner "$CUPS_SERVERBIN/filter/$program"
+  done
+)
+[ -n "$needed" ] || check_fail "found no package for any library of joblogfilter or any CUPS filter"
+depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/[ :(].*//' | sed '/^$/d')
+check_eq "the packages named in Depends ($(field Depends))" \
+  "$(sort -u <<< "$needed")" "$(sort -u <<< "$depends")"
+
+# lintian on the .changes checks the binary packages and the source package.
+changes=$PACKAGE_BUILD/${PACKAGE}_${VERSION}_$ARCH.changes
+lintian --fail-on error,warning "$changes" > "$JOBLOG_PACKAGE_WORK/lintian.log" 2>&1
+status=$?
+report=$(grep -v '^running with root privileges' "$JOBLOG_PACKAGE_WORK/lintian.log")
+[ "$status" -eq 0 ] || check_fail "lintian $changes exits with $status:"$'\n'"$report"
+if grep -q '^[EW]: ' <<< "$report"; then
+  check_fail "lintian reports errors or warnings:"$'\n'"$report"
+fi
+
+checks_done
