@@ -7,7 +7,8 @@
 # settings go to lp as job options. CUPS runs its own filters and then
 # joblogfilter; a capture backend keeps what the printer would receive, and
 # Ghostscript, playing a printer of this line, shows what it makes of it. The
-# scheduler is stopped at the end.
+# password is one of the job's private values: the job's owner reads it back
+# from the scheduler, another user does not. The scheduler is stopped at the end.
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -120,6 +121,17 @@ echo "   and the pages it prints:"
 sed 's/^ */   /' "$CUPS_DIR/pages.txt"
 
 # ---------------------------------------------------------------------------
-step "6. Stopping the private cupsd"
+step "6. The password stays private"
+echo "   cupsd.conf: $(grep -m1 'JobPrivateValues' "$CUPS_DIR/cupsd.conf" | sed 's/^ *//')"
+echo "   Get-Job-Attributes for the job's com.zelvo.pm.Password, as its owner and as another user:"
+for requester in "$(id -un)" someone-else; do
+  password=$(ipptool -tv -d "requester=$requester" -d attribute=com.zelvo.pm.Password \
+    "ipp://$CUPS_SERVER/jobs/$id" "$root/Tests/Cups/job-attribute-as.test" 2> /dev/null |
+    sed -n 's/^ *com.zelvo.pm.Password ([^)]*) = //p')
+  printf '   %-14s %s\n' "$requester:" "${password:-(not shown)}"
+done
+
+# ---------------------------------------------------------------------------
+step "7. Stopping the private cupsd"
 cups_stop
 echo "   stopped; its directory is removed"

@@ -25,9 +25,14 @@ if [ ${#names[@]} -eq 0 ]; then
   exit 2
 fi
 
-cmake --build "$build" -j"${JOBS:-2}" --target "${names[@]}" || exit 2
-
 mkdir -p "$build/crashes" "$build/logs"
+echo "run-fuzz: building ${names[*]} (log: $build/logs/build.log)"
+if ! cmake --build "$build" -j"${JOBS:-2}" --target "${names[@]}" > "$build/logs/build.log" 2>&1; then
+  tail -n 40 "$build/logs/build.log" >&2
+  echo "run-fuzz: the build failed" >&2
+  exit 2
+fi
+
 failed=()
 for i in "${!names[@]}"; do
   name=${names[$i]}
@@ -44,7 +49,7 @@ for i in "${!names[@]}"; do
   echo "run-fuzz: $name for ${seconds}s (log: $log)"
   "${binaries[$i]}" "${options[@]}" "$scratch" "${corpora[$i]}" > "$log" 2>&1
   status=$?
-  grep -E '^Done [0-9]+ runs|^stat::number_of_executed_units' "$log" | sed "s/^/  /"
+  grep -E '^Done [0-9]+ runs' "$log" | sed "s/^/  /"
   grep -E '#[0-9]+.*(cov|ft):' "$log" | tail -n 1 | sed "s/^/  /"
   after=$(ls "$build/crashes" | grep -c "^$name-" || true)
   if [ $status -ne 0 ] || [ "$after" -ne "$before" ]; then
