@@ -22,8 +22,6 @@
 
 namespace {
 
-#define kDialogExtensionTypeID "BDB091F4-E57F-11D3-B5CC-0050E4603277"
-#define kDialogExtensionInterfaceID "A996FD7E-B738-11D3-8519-0050E4603277"
 #define kFactoryID "5C1D7E2A-8B3F-4A6D-9E0C-1F2A3B4C5D6E"
 #define kUnknownOnlyFactoryID "7E0A1B2C-3D4E-4F50-8A6B-7C8D9E0F1A2B"
 #define kBundleID "com.zelvo.test.pdehost.FixturePane"
@@ -375,7 +373,7 @@ ULONG ReleaseInstance(void* self) {
 HRESULT QueryInterface(void* self, REFIID iid, LPVOID* out) {
   auto* instance = static_cast<Instance*>(self);
   CFUUIDRef requested = CFUUIDCreateFromUUIDBytes(kCFAllocatorDefault, iid);
-  CFUUIDRef dialogExtension = CFUUIDCreateFromString(kCFAllocatorDefault, CFSTR(kDialogExtensionInterfaceID));
+  CFUUIDRef dialogExtension = CFUUIDCreateFromString(kCFAllocatorDefault, CFSTR(kPDEInterfaceIDString));
   HRESULT result = E_NOINTERFACE;
   *out = nullptr;
   if (CFEqual(requested, IUnknownUUID)) {
@@ -396,7 +394,7 @@ HRESULT QueryInterface(void* self, REFIID iid, LPVOID* out) {
 }
 
 void* MakeInstance(CFUUIDRef typeID, const char* factoryID, bool offersDialogExtension) {
-  CFUUIDRef ourType = CFUUIDCreateFromString(kCFAllocatorDefault, CFSTR(kDialogExtensionTypeID));
+  CFUUIDRef ourType = CFUUIDCreateFromString(kCFAllocatorDefault, CFSTR(kPDEPlugInTypeIDString));
   const bool wanted = CFEqual(typeID, ourType);
   CFRelease(ourType);
   if (!wanted) return nullptr;
