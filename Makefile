@@ -3,12 +3,13 @@
 #   make test     install what is missing, build, run every test
 #   make install  install the filter (and what later parts add) into the system's CUPS
 #   make bench    the filter's speed and memory benchmark (by hand, not in CI)
+#   make format   format every C and C++ file git tracks (.clang-format)
 
 TEST_BUILD    := build/test
 RELEASE_BUILD := build/release
 JOBS          ?= 2
 
-.PHONY: deps test release demo install bench clean
+.PHONY: deps test release demo install bench format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -30,6 +31,9 @@ install: release
 
 bench: release
 	bash bench/run.sh $(RELEASE_BUILD)
+
+format:
+	git ls-files -z -- '*.c' '*.cc' '*.cpp' '*.h' '*.hpp' | xargs -0 -r clang-format --style=file -i
 
 clean:
 	rm -rf build
