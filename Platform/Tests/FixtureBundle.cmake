@@ -1,12 +1,14 @@
 # joblog_fixture_bundle(TARGET SOURCE BUNDLE_NAME): a test's plug-in bundle,
 # Fixtures/<BUNDLE_NAME>.plugin in the binary directory: SOURCE built as the
-# bundle's executable (linked with the platform stand-in), and the Info.plist
+# bundle's executable (linked with the platform stand-in, and seeing the
+# tests' FixtureInstance.h), and the Info.plist
 # and resources of the source tree's Fixtures/<BUNDLE_NAME>.plugin, copied
 # again whenever one changes. Sets <TARGET>_BUNDLE to the bundle's path.
 function(joblog_fixture_bundle target source bundle_name)
   set(bundle ${CMAKE_CURRENT_BINARY_DIR}/Fixtures/${bundle_name}.plugin)
   add_library(${target} MODULE ${source})
   target_link_libraries(${target} PRIVATE Platform)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/Platform/Tests/Support)
   set_target_properties(${target} PROPERTIES
     PREFIX "" SUFFIX "" OUTPUT_NAME ${bundle_name}
     LIBRARY_OUTPUT_DIRECTORY ${bundle}/Contents/MacOS)

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 
+#include "FixtureInstance.h"
 #include "JobLogPlatform.h"
 
 namespace {
@@ -351,24 +352,9 @@ OSStatus Terminate(PMPDEContext context, OSStatus) {
 
 // ---- The instance ----
 
-struct Instance {
-  IUnknownVTbl* vtable;
-  IUnknownVTbl vtableStorage;
-  CFUUIDRef factoryID;
-  ULONG refCount;
+struct Instance : FixtureInstance {
   bool offersDialogExtension;
 };
-
-ULONG AddRef(void* self) { return ++static_cast<Instance*>(self)->refCount; }
-
-ULONG ReleaseInstance(void* self) {
-  auto* instance = static_cast<Instance*>(self);
-  if (--instance->refCount > 0) return instance->refCount;
-  CFPlugInRemoveInstanceForFactory(instance->factoryID);
-  CFRelease(instance->factoryID);
-  std::free(instance);
-  return 0;
-}
 
 HRESULT QueryInterface(void* self, REFIID iid, LPVOID* out) {
   auto* instance = static_cast<Instance*>(self);
@@ -376,9 +362,7 @@ HRESULT QueryInterface(void* self, REFIID iid, LPVOID* out) {
   CFUUIDRef dialogExtension = CFUUIDCreateFromString(kCFAllocatorDefault, CFSTR(kPDEInterfaceIDString));
   HRESULT result = E_NOINTERFACE;
   *out = nullptr;
-  if (CFEqual(requested, IUnknownUUID)) {
-    AddRef(self);
-    *out = self;
+  if (FixtureAnswersUnknown(self, requested, out)) {
     result = S_OK;
   } else if (instance->offersDialogExtension && CFEqual(requested, dialogExtension)) {
     auto* interface = static_cast<Interface*>(std::calloc(1, sizeof(Interface)));
@@ -398,17 +382,8 @@ void* MakeInstance(CFUUIDRef typeID, const char* factoryID, bool offersDialogExt
   const bool wanted = CFEqual(typeID, ourType);
   CFRelease(ourType);
   if (!wanted) return nullptr;
-  auto* instance = static_cast<Instance*>(std::calloc(1, sizeof(Instance)));
-  instance->vtable = &instance->vtableStorage;
-  instance->vtableStorage.QueryInterface = QueryInterface;
-  instance->vtableStorage.AddRef = AddRef;
-  instance->vtableStorage.Release = ReleaseInstance;
-  CFStringRef factoryText = CFStringCreateWithCString(kCFAllocatorDefault, factoryID, kCFStringEncodingUTF8);
-  instance->factoryID = CFUUIDCreateFromString(kCFAllocatorDefault, factoryText);
-  CFRelease(factoryText);
-  instance->refCount = 1;
+  auto* instance = static_cast<Instance*>(NewFixtureInstance(sizeof(Instance), factoryID, QueryInterface));
   instance->offersDialogExtension = offersDialogExtension;
-  CFPlugInAddInstanceForFactory(instance->factoryID);
   return instance;
 }
 
