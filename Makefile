@@ -5,6 +5,7 @@
 #   make bench    the filter's speed and memory benchmark (by hand, not in CI)
 #   make fuzz     every fuzz target for FUZZ_SECONDS each, built with clang (Tests/Fuzz/README.md)
 #   make deb      the Debian package printer-driver-zelvo (and its source package) in build/deb
+#   make format   format every C and C++ file git tracks (.clang-format)
 
 TEST_BUILD    := build/test
 RELEASE_BUILD := build/release
@@ -13,7 +14,7 @@ FUZZ_SECONDS  ?= 180
 DEB_BUILD     := build/deb
 JOBS          ?= 2
 
-.PHONY: deps test release demo install bench fuzz deb clean
+.PHONY: deps test release demo install bench fuzz deb format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -44,6 +45,9 @@ fuzz:
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJOBLOG_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	JOBS=$(JOBS) bash Tests/Fuzz/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+format:
+	git ls-files -z -- '*.c' '*.cc' '*.cpp' '*.h' '*.hpp' | xargs -0 -r clang-format --style=file -i
 
 clean:
 	rm -rf build

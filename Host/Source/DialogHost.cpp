@@ -4,37 +4,17 @@
 #include "DialogHost.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
 #include "JobOptions.h"
-#include "PlatformSimulation.h"
 #include "TextFormat.h"
 
 namespace {
 
-// The dialog-extension plug-in type that the printing system asks factories
-// for, and the interface it then asks the instance for.
-#define kDialogExtensionTypeID "BDB091F4-E57F-11D3-B5CC-0050E4603277"
-#define kDialogExtensionInterfaceID "A996FD7E-B738-11D3-8519-0050E4603277"
-
-#define kMakeAndModelKey "com.apple.print.PrinterInfo.PMMakeAndModelName"
 #define kHostClientID "pdehost"
 const char kBooleanSuffix[] = "..b.";
-
-// The pane's controls are found by this signature and their ID numbers; the
-// job type popup and the user code checkbox have fixed numbers.
-const OSType kPaneSignature = 0x6A6C6F67;  // 'jlog'
-const char kJobTypePopupID[] = "2";
-const char kUserCodeCheckBoxID[] = "4";
-
-// The host's window, and the pane's size when the prologue gives none.
-const Rect kWindowBounds = {44, 0, 644, 800};
-const SInt16 kDefaultPaneWidth = 400;
-const SInt16 kDefaultPaneHeight = 300;
 
 struct EditKey {
   const char* name;
@@ -54,12 +34,6 @@ const EditKey kEditKeys[] = {
 
 const char kNoDialog[] = "no dialog is open (printer opens one)";
 
-IUnknownVTbl* UnknownTable(void* instance) { return *static_cast<IUnknownVTbl**>(instance); }
-
-PMPlugInHeaderInterface* HeaderOf(PlugInIntf* interface) {
-  return reinterpret_cast<PMPlugInHeaderInterface*>(interface);
-}
-
 std::string Number(long value) { return std::to_string(value); }
 
 std::string QuoteUTF8(const std::string& text) {
@@ -74,17 +48,6 @@ std::string CreateUUIDText(CFUUIDRef uuid) {
   EncodeUTF8(UnitsOf(string), &text);
   CFRelease(string);
   return text;
-}
-
-// A whole decimal number within [minimum, maximum].
-bool ParseNumber(const std::string& text, long minimum, long maximum, long* value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  const long parsed = std::strtol(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || parsed < minimum || parsed > maximum) return false;
-  *value = parsed;
-  return true;
 }
 
 const char* KindName(SimControlKind kind) {
@@ -108,26 +71,6 @@ const char* AlertTypeName(AlertType type) {
     case kAlertPlainAlert: return "plain";
   }
   return "unknown";
-}
-
-// The text a person sees in the control: a password edit text shows its
-// bullets, as the toolkit gives them to anyone but the password's owner, and
-// a popup button its chosen item.
-std::string VisibleText(ControlRef control) {
-  CFStringRef text = nullptr;
-  if (SimGetControlKind(control) == kSimControlPopupButton) {
-    text = SimCopyMenuItemText(GetControlPopupMenuHandle(control), static_cast<MenuItemIndex>(GetControlValue(control)));
-  } else if (SimGetControlKind(control) == kSimControlPasswordEditText) {
-    if (GetControlData(control, kControlEntireControl, kControlEditTextCFStringTag, sizeof text, &text,
-                       nullptr) != noErr) {
-      text = nullptr;
-    }
-  } else {
-    text = SimCopyControlText(control);
-  }
-  std::string quoted = Quote(text);
-  if (text != nullptr) CFRelease(text);
-  return quoted;
 }
 
 std::string ArrayItem(CFArrayRef array, CFIndex count, CFIndex index) {
@@ -154,11 +97,27 @@ void CollectControls(ControlRef parent, std::vector<ControlRef>* controls) {
 
 }  // namespace
 
+std::string VisibleText(ControlRef control) {
+  CFStringRef text = nullptr;
+  if (SimGetControlKind(control) == kSimControlPopupButton) {
+    text = SimCopyMenuItemText(GetControlPopupMenuHandle(control), static_cast<MenuItemIndex>(GetControlValue(control)));
+  } else if (SimGetControlKind(control) == kSimControlPasswordEditText) {
+    if (GetControlData(control, kControlEntireControl, kControlEditTextCFStringTag, sizeof text, &text,
+                       nullptr) != noErr) {
+      text = nullptr;
+    }
+  } else {
+    text = SimCopyControlText(control);
+  }
+  std::string quoted = Quote(text);
+  if (text != nullptr) CFRelease(text);
+  return quoted;
+}
+
 const DialogHost::Command DialogHost::kCommands[] = {
     {"bundle", 1, 1, &DialogHost::Bundle},     {"printer", 0, 1, &DialogHost::Printer},
     {"ticket", 1, 1, &DialogHost::Ticket},     {"open", 0, 0, &DialogHost::Open},
     {"close", 0, 0, &DialogHost::Close},       {"show", 0, 0, &DialogHost::Show},
-    {"jobtype", 1, 1, &DialogHost::JobType},   {"usercode", 1, 1, &DialogHost::UserCode},
     {"type", 2, 2, &DialogHost::Type},         {"key", 2, 2, &DialogHost::Key},
     {"select", 3, 3, &DialogHost::Select},     {"paste", 2, 2, &DialogHost::Paste},
     {"settext", 2, 2, &DialogHost::SetText},
@@ -167,14 +126,12 @@ const DialogHost::Command DialogHost::kCommands[] = {
     {"beeps", 0, 0, &DialogHost::Beeps},       {"terminate", 0, 0, &DialogHost::Terminate},
 };
 
-DialogHost::DialogHost(std::string bundlePath) : mBundlePath(std::move(bundlePath)), mSettings(SimCreateTicket()) {}
+DialogHost::DialogHost(std::string bundlePath, const PaneCommands& pane)
+    : mBundlePath(std::move(bundlePath)), mPane(pane) {}
 
 DialogHost::~DialogHost() {
-  OSStatus ignored;
-  if (mDialog == Dialog::kOpen) TerminatePane(&ignored);
+  if (mDialog == Dialog::kOpen) mPrinting.Terminate(nullptr);
   DisposeDialogWindow();
-  SimReleaseTicket(mSettings);
-  if (mBundle != nullptr) CFRelease(mBundle);
 }
 
 bool DialogHost::Run(const Words& words, std::string* output, std::string* problem) {
@@ -188,26 +145,44 @@ bool DialogHost::Run(const Words& words, std::string* output, std::string* probl
   for (const Command& candidate : kCommands) {
     if (words[0] == candidate.name) command = &candidate;
   }
-  if (command == nullptr) {
+  const PaneCommand* paneCommand = nullptr;
+  for (size_t index = 0; command == nullptr && index < mPane.count; ++index) {
+    if (words[0] == mPane.commands[index].name) paneCommand = &mPane.commands[index];
+  }
+  if (command == nullptr && paneCommand == nullptr) {
     *problem = "unknown command " + QuoteUTF8(words[0]);
     return false;
   }
   const Words arguments(words.begin() + 1, words.end());
-  if (arguments.size() < command->minArguments || arguments.size() > command->maxArguments) {
-    *problem = std::string(command->name) + " takes " + Number(static_cast<long>(command->minArguments)) +
-               (command->minArguments == command->maxArguments
-                    ? ""
-                    : " to " + Number(static_cast<long>(command->maxArguments))) +
-               " argument" + (command->maxArguments == 1 ? "" : "s") + " (quote a text with blanks)";
-    return false;
-  }
+  const bool countFits =
+      command != nullptr
+          ? CheckArgumentCount(command->name, command->minArguments, command->maxArguments, arguments.size(), problem)
+          : CheckArgumentCount(paneCommand->name, paneCommand->minArguments, paneCommand->maxArguments,
+                               arguments.size(), problem);
+  if (!countFits) return false;
 
   const CFIndex alertsBefore = SimGetAlertCount();
-  if (!(this->*command->handler)(arguments)) {
+  const bool ran = command != nullptr ? (this->*command->handler)(arguments) : paneCommand->handler(*this, arguments);
+  if (!ran) {
     *problem = mProblem;
     return false;
   }
-  // Every alert that the command brought up, in the order they ran.
+  ReportAlerts(alertsBefore);
+  *output += mOutput;
+  return true;
+}
+
+bool DialogHost::CheckArgumentCount(const char* name, size_t minArguments, size_t maxArguments, size_t count,
+                                    std::string* problem) {
+  if (count >= minArguments && count <= maxArguments) return true;
+  *problem = std::string(name) + " takes " + Number(static_cast<long>(minArguments)) +
+             (minArguments == maxArguments ? "" : " to " + Number(static_cast<long>(maxArguments))) + " argument" +
+             (maxArguments == 1 ? "" : "s") + " (quote a text with blanks)";
+  return false;
+}
+
+// Every alert that the command brought up, in the order they ran.
+void DialogHost::ReportAlerts(CFIndex alertsBefore) {
   for (CFIndex index = alertsBefore; index < SimGetAlertCount(); ++index) {
     SimAlertRecord alert;
     if (!SimGetAlert(index, &alert)) continue;
@@ -217,8 +192,6 @@ bool DialogHost::Run(const Words& words, std::string* output, std::string* probl
          " explanation=" + Quote(alert.explanation) + " movable=" + (alert.movable ? "yes" : "no") +
          " position=" + position);
   }
-  *output += mOutput;
-  return true;
 }
 
 // ---- The bundle and the dialog ----
@@ -226,174 +199,93 @@ bool DialogHost::Run(const Words& words, std::string* output, std::string* probl
 bool DialogHost::Bundle(const Words& arguments) {
   if (mDialog == Dialog::kOpen) return Fail("the dialog is open; terminate it before changing the bundle");
   if (!LoadBundle(arguments[0])) return false;
-  CFUUIDRef type = CFUUIDCreateFromString(kCFAllocatorDefault, CFSTR(kDialogExtensionTypeID));
-  CFArrayRef factories = CFPlugInFindFactoriesForPlugInType(type);
-  const CFIndex count = CFArrayGetCount(factories);
-  CFRelease(factories);
-  CFRelease(type);
-  Line("bundle identifier=" + Quote(CFBundleGetIdentifier(mBundle)) + " factories=" + Number(count));
+  Line("bundle identifier=" + Quote(CFBundleGetIdentifier(mPrinting.bundle())) +
+       " factories=" + Number(mPrinting.CountFactories()));
   return true;
 }
 
 bool DialogHost::LoadBundle(const std::string& path) {
   CFStringRef pathString = CreateStringFromUTF8(path);
-  CFURLRef url = pathString != nullptr
-                     ? CFURLCreateWithFileSystemPath(kCFAllocatorDefault, pathString, kCFURLPOSIXPathStyle, true)
-                     : nullptr;
+  const bool loaded = pathString != nullptr && mPrinting.LoadBundle(pathString);
   if (pathString != nullptr) CFRelease(pathString);
-  CFPlugInRef plugIn = url != nullptr ? CFPlugInCreate(kCFAllocatorDefault, url) : nullptr;
-  if (url != nullptr) CFRelease(url);
-  if (plugIn == nullptr) return Fail("cannot load the bundle " + path + " (no directory with Contents/Info.plist there)");
-  // Loading the same bundle again gives the same object: release the old
-  // reference only after taking the new one.
-  if (mBundle != nullptr) CFRelease(mBundle);
-  mBundle = plugIn;
+  if (!loaded) return Fail("cannot load the bundle " + path + " (no directory with Contents/Info.plist there)");
   mBundlePath = path;
   return true;
 }
 
 bool DialogHost::Printer(const Words& arguments) {
   if (mDialog == Dialog::kOpen) return Fail("a dialog is open already; terminate it first");
-  if (mBundle == nullptr && !LoadBundle(mBundlePath)) return false;
+  if (mPrinting.bundle() == nullptr && !LoadBundle(mBundlePath)) return false;
   DisposeDialogWindow();
-
-  std::string factoryText;
-  if (!CreateInstance(&factoryText)) return false;
-  CFUUIDRef interfaceID = CFUUIDCreateFromString(kCFAllocatorDefault, CFSTR(kDialogExtensionInterfaceID));
-  void* interface = nullptr;
-  const HRESULT queried = UnknownTable(mInstance)->QueryInterface(mInstance, CFUUIDGetUUIDBytes(interfaceID), &interface);
-  CFRelease(interfaceID);
-  if (FAILED(queried) || interface == nullptr) {
-    UnknownTable(mInstance)->Release(mInstance);
-    mInstance = nullptr;
-    CFRelease(mFactoryID);
-    mFactoryID = nullptr;
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(queried));
-    return Fail(std::string("the instance gives no dialog-extension interface (QueryInterface answered ") + code + ")");
-  }
-  mInterface = static_cast<PlugInIntf*>(interface);
+  if (!CreateInstance()) return false;
   mDialog = Dialog::kOpen;
-  std::string line = "printer factory=" + factoryText;
+  std::string line = "printer factory=" + CreateUUIDText(mPrinting.factory());
 
   PMPlugInAPIVersion version = {};
-  if (mInterface->vtable->plugInHeader.GetAPIVersion(HeaderOf(mInterface), &version) == noErr) {
+  if (mPrinting.GetAPIVersion(&version)) {
     line += " api=" + Number(version.buildVersionMajor) + "." + Number(version.buildVersionMinor) + "/" +
             Number(version.baseVersionMajor) + "." + Number(version.baseVersionMinor);
   } else {
     line += " api=none";
   }
-
-  // The prologue names the pane; what it hands out belongs to the dialog.
-  PMPDEContext context = nullptr;
-  OSType creator = 0;
-  CFStringRef kind = nullptr;
-  CFStringRef title = nullptr;
-  UInt32 maxH = 0;
-  UInt32 maxV = 0;
-  const OSStatus prologue = mInterface->vtable->Prologue(&context, &creator, &kind, &title, &maxH, &maxV);
-  line += " prologue=" + Number(prologue);
-  if (prologue == noErr) {
-    mContext = context;
-    mHasContext = true;
-    line += " title=" + Quote(title) + " kind=" + Quote(kind) + " creator=" + FourCharCodeText(creator) +
-            " maxh=" + Number(maxH) + " maxv=" + Number(maxV);
-  }
-  if (title != nullptr) CFRelease(title);
-  if (kind != nullptr) CFRelease(kind);
-  if (prologue != noErr) {
+  line += PrologueText();
+  if (!mPrinting.hasContext()) {
     Line(line);
     return true;
   }
 
   CFStringRef makeAndModel = nullptr;
   if (!arguments.empty()) makeAndModel = CreateStringFromUTF8(arguments[0]);
-  MakeDialogWindow(maxH, maxV, makeAndModel);
+  mPrinting.MakeWindow(makeAndModel);
   if (makeAndModel != nullptr) CFRelease(makeAndModel);
-
-  PMPDEFlags flags = 0;
-  const OSStatus initialized = mInterface->vtable->Initialize(mContext, &flags, nullptr, mUserPane, mSession);
-  Line(line + " initialize=" + Number(initialized));
+  Line(line + " initialize=" + Number(mPrinting.Initialize()));
   return true;
 }
 
 // The first factory registered for the dialog-extension type that makes an
-// instance, as the printing system looks for one.
-bool DialogHost::CreateInstance(std::string* factoryText) {
-  CFUUIDRef type = CFUUIDCreateFromString(kCFAllocatorDefault, CFSTR(kDialogExtensionTypeID));
-  CFArrayRef factories = CFPlugInFindFactoriesForPlugInType(type);
-  const CFIndex count = CFArrayGetCount(factories);
-  for (CFIndex index = 0; index < count && mInstance == nullptr; ++index) {
-    auto factory = static_cast<CFUUIDRef>(CFArrayGetValueAtIndex(factories, index));
-    mInstance = CFPlugInInstanceCreate(kCFAllocatorDefault, factory, type);
-    if (mInstance != nullptr) {
-      mFactoryID = static_cast<CFUUIDRef>(CFRetain(factory));
-      *factoryText = CreateUUIDText(factory);
-    }
+// instance, as the printing system looks for one, and its interface.
+bool DialogHost::CreateInstance() {
+  switch (mPrinting.CreateInstance()) {
+    case SimPrintDialog::kInstanceMade:
+      return true;
+    case SimPrintDialog::kNoFactory:
+      return Fail("the bundle registers no factory for the dialog-extension type");
+    case SimPrintDialog::kNoInstance:
+      return Fail("no factory of the bundle made an instance");
+    case SimPrintDialog::kNoInterface:
+      break;
   }
-  CFRelease(factories);
-  CFRelease(type);
-  if (mInstance != nullptr) return true;
-  return Fail(count == 0 ? "the bundle registers no factory for the dialog-extension type"
-                         : "no factory of the bundle made an instance");
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(mPrinting.queryResult()));
+  return Fail(std::string("the instance gives no dialog-extension interface (QueryInterface answered ") + code + ")");
 }
 
-// The print session with the printer's information and the print settings,
-// and a window with the user pane the pane's controls go into. The user pane
-// stays hidden until the pane is opened.
-void DialogHost::MakeDialogWindow(UInt32 maxH, UInt32 maxV, CFStringRef makeAndModel) {
-  mSession = SimCreatePrintSession();
-  PMTicketRef printerInfo = SimCreateTicket();
-  if (makeAndModel != nullptr) {
-    PMTicketSetCFString(printerInfo, CFSTR(kHostClientID), CFSTR(kMakeAndModelKey), makeAndModel, false);
-  }
-  SimSessionSetTicket(mSession, CFSTR("PMPrinterInfoTicket"), printerInfo);
-  SimReleaseTicket(printerInfo);
-  SimSessionSetTicket(mSession, CFSTR("PMPrintSettingsTicket"), mSettings);
-
-  mWindow = SimCreateWindow(&kWindowBounds);
-  const SInt16 width = maxH > 0 && maxH <= 800 ? static_cast<SInt16>(maxH) : kDefaultPaneWidth;
-  const SInt16 height = maxV > 0 && maxV <= 600 ? static_cast<SInt16>(maxV) : kDefaultPaneHeight;
-  const Rect paneBounds = {0, 0, height, width};
-  mUserPane = SimCreateUserPane(mWindow, nullptr, &paneBounds);
-  SetControlVisibility(mUserPane, false, false);
+// The prologue names the pane; what it hands out belongs to the dialog.
+std::string DialogHost::PrologueText() {
+  const OSStatus prologue = mPrinting.Prologue();
+  std::string text = " prologue=" + Number(prologue);
+  if (prologue != noErr) return text;
+  return text + " title=" + Quote(mPrinting.title()) + " kind=" + Quote(mPrinting.kind()) +
+         " creator=" + FourCharCodeText(mPrinting.creator()) + " maxh=" + Number(mPrinting.maxH()) +
+         " maxv=" + Number(mPrinting.maxV());
 }
 
 bool DialogHost::Terminate(const Words&) {
   if (!RequireOpenDialog()) return false;
-  CFUUIDRef factory = static_cast<CFUUIDRef>(CFRetain(mFactoryID));
+  CFUUIDRef factory = static_cast<CFUUIDRef>(CFRetain(mPrinting.factory()));
   OSStatus result = noErr;
-  const bool called = TerminatePane(&result);
+  const bool called = mPrinting.Terminate(&result);
+  // The window stays, as the dialog's does, but no input reaches it any more:
+  // the pane's handlers may still sit on its controls.
+  mDialog = Dialog::kTerminated;
   const long instances = SimGetFactoryInstanceCount(factory);
   CFRelease(factory);
   Line("terminate result=" + (called ? Number(result) : std::string("none")) + " instances=" + Number(instances));
   return true;
 }
 
-bool DialogHost::TerminatePane(OSStatus* result) {
-  const bool called = mHasContext;
-  if (mHasContext) *result = mInterface->vtable->Terminate(mContext, noErr);
-  mHasContext = false;
-  mContext = nullptr;
-  PMPlugInHeaderInterface* header = HeaderOf(mInterface);
-  mInterface->vtable->plugInHeader.Release(&header);
-  mInterface = nullptr;
-  UnknownTable(mInstance)->Release(mInstance);
-  mInstance = nullptr;
-  CFRelease(mFactoryID);
-  mFactoryID = nullptr;
-  // The window stays, as the dialog's does, but no input reaches it any more:
-  // the pane's handlers may still sit on its controls.
-  mDialog = Dialog::kTerminated;
-  return called;
-}
-
 void DialogHost::DisposeDialogWindow() {
-  if (mWindow != nullptr) DisposeWindow(mWindow);
-  if (mSession != nullptr) SimReleasePrintSession(mSession);
-  mWindow = nullptr;
-  mUserPane = nullptr;
-  mSession = nullptr;
+  mPrinting.DisposeWindow();
   mDialog = Dialog::kNone;
 }
 
@@ -420,8 +312,8 @@ bool DialogHost::Ticket(const Words& arguments) {
     return Fail("a ticket entry cannot hold NUL");
   }
   const bool on = strcasecmp(value.c_str(), "true") == 0;
-  const OSStatus status = isBoolean ? PMTicketSetBoolean(mSettings, CFSTR(kHostClientID), keyString, on, false)
-                                    : PMTicketSetCFString(mSettings, CFSTR(kHostClientID), keyString, valueString, false);
+  const OSStatus status = isBoolean ? PMTicketSetBoolean(mPrinting.settings(), CFSTR(kHostClientID), keyString, on, false)
+                                    : PMTicketSetCFString(mPrinting.settings(), CFSTR(kHostClientID), keyString, valueString, false);
   CFRelease(keyString);
   if (valueString != nullptr) CFRelease(valueString);
   if (status != noErr) return Fail("the ticket refused the entry (" + Number(status) + ")");
@@ -433,7 +325,7 @@ bool DialogHost::Ticket(const Words& arguments) {
 bool DialogHost::Options(const Words&) {
   std::vector<JobOption> options;
   std::string line;
-  if (!JobOptionsFromTicket(mSettings, &options, &mProblem)) return false;
+  if (!JobOptionsFromTicket(mPrinting.settings(), &options, &mProblem)) return false;
   if (!FormatJobOptions(options, &line, &mProblem)) return false;
   if (line.find_first_of("\r\n") != std::string::npos) {
     return Fail("a ticket value holds a line break, which the one-line options output cannot carry");
@@ -446,33 +338,27 @@ bool DialogHost::Options(const Words&) {
 
 bool DialogHost::Open(const Words&) {
   if (!RequirePane()) return false;
-  if (mUserPane != nullptr) SetControlVisibility(mUserPane, true, true);
-  Line("open result=" + Number(mInterface->vtable->Open(mContext)));
+  Line("open result=" + Number(mPrinting.Open()));
   return true;
 }
 
 bool DialogHost::Close(const Words&) {
   if (!RequirePane()) return false;
-  const OSStatus result = mInterface->vtable->Close(mContext);
-  if (mUserPane != nullptr) {
-    SetControlVisibility(mUserPane, false, true);
-    SetKeyboardFocus(mWindow, nullptr, kControlFocusNoPart);
-  }
-  Line("close result=" + Number(result));
+  Line("close result=" + Number(mPrinting.Close()));
   return true;
 }
 
 bool DialogHost::Commit(const Words&) {
   if (!RequirePane()) return false;
   const CFIndex alertsBefore = SimGetAlertCount();
-  const OSStatus result = mInterface->vtable->Sync(mContext, mSession, false);
+  const OSStatus result = mPrinting.Commit();
   Line("commit result=" + Number(result) + " alerts=" + Number(SimGetAlertCount() - alertsBefore));
   return true;
 }
 
 bool DialogHost::Reload(const Words&) {
   if (!RequirePane()) return false;
-  Line("reload result=" + Number(mInterface->vtable->Sync(mContext, mSession, true)));
+  Line("reload result=" + Number(mPrinting.Reload()));
   return true;
 }
 
@@ -480,7 +366,7 @@ bool DialogHost::Summary(const Words&) {
   if (!RequirePane()) return false;
   CFArrayRef titles = nullptr;
   CFArrayRef values = nullptr;
-  const OSStatus result = mInterface->vtable->GetSummaryText(mContext, &titles, &values);
+  const OSStatus result = mPrinting.GetSummary(&titles, &values);
   const CFIndex titleCount = ArrayCount(titles);
   const CFIndex valueCount = ArrayCount(values);
   Line("summary result=" + Number(result) + " titles=" + Number(titleCount) + " values=" + Number(valueCount));
@@ -495,45 +381,13 @@ bool DialogHost::Summary(const Words&) {
 bool DialogHost::Show(const Words&) {
   if (mDialog == Dialog::kNone) return Fail(kNoDialog);
   std::vector<ControlRef> controls;
-  if (mUserPane != nullptr) CollectControls(mUserPane, &controls);
+  if (mPrinting.userPane() != nullptr) CollectControls(mPrinting.userPane(), &controls);
   Line("show controls=" + Number(static_cast<long>(controls.size())) + " focus=" + FocusName());
   for (ControlRef control : controls) Line("control " + DescribeControl(control));
   return true;
 }
 
 // ---- The user ----
-
-bool DialogHost::JobType(const Words& arguments) {
-  if (!RequireOpenDialog()) return false;
-  long item = 0;
-  if (!ParseNumber(arguments[0], 1, 32767, &item)) return Fail("jobtype takes an item number from 1");
-  ControlRef popup = FindControl(kJobTypePopupID);
-  if (popup == nullptr) return false;
-  if (SimGetControlKind(popup) != kSimControlPopupButton) return Fail("control 2 is not a popup button");
-  const UInt16 items = SimCountMenuItems(GetControlPopupMenuHandle(popup));
-  if (item > items) return Fail("the job type menu has items 1 to " + Number(items));
-  const OSStatus result = SimChoosePopupItem(popup, static_cast<MenuItemIndex>(item));
-  Line("jobtype item=" + Number(item) + " result=" + Number(result) + " value=" + Number(GetControlValue(popup)) +
-       " text=" + VisibleText(popup));
-  return true;
-}
-
-bool DialogHost::UserCode(const Words& arguments) {
-  if (!RequireOpenDialog()) return false;
-  if (arguments[0] != "on" && arguments[0] != "off") return Fail("usercode takes on or off");
-  ControlRef checkBox = FindControl(kUserCodeCheckBoxID);
-  if (checkBox == nullptr) return false;
-  if (SimGetControlKind(checkBox) != kSimControlCheckBox) return Fail("control 4 is not a checkbox");
-  // A click toggles; a checkbox already in the state asked for is left alone.
-  const bool wanted = arguments[0] == "on";
-  if ((GetControlValue(checkBox) != 0) == wanted) {
-    Line("usercode value=" + Number(GetControlValue(checkBox)) + " clicked=no");
-    return true;
-  }
-  const OSStatus result = SimClickCheckBox(checkBox);
-  Line("usercode value=" + Number(GetControlValue(checkBox)) + " clicked=yes result=" + Number(result));
-  return true;
-}
 
 bool DialogHost::Type(const Words& arguments) {
   if (!RequireOpenDialog()) return false;
@@ -600,7 +454,7 @@ bool DialogHost::Paste(const Words& arguments) {
   if (!hasText) SimClearScrap();
   OSStatus result = paramErr;  // the toolkit pastes only into a field that takes input
   if (IsControlEnabled(field) && IsControlVisible(field)) {
-    SetKeyboardFocus(mWindow, field, kControlEditTextPart);
+    SetKeyboardFocus(mPrinting.window(), field, kControlEditTextPart);
     result = SimSendCommand(field, kHICommandPaste);
   }
   Line("paste id=" + arguments[0] + " scrap=" + (hasText ? "text" : "none") + " result=" + Number(result) + " " +
@@ -637,7 +491,7 @@ bool DialogHost::RequireOpenDialog() {
 
 bool DialogHost::RequirePane() {
   if (!RequireOpenDialog()) return false;
-  if (!mHasContext) return Fail("the pane has no context: its prologue failed");
+  if (!mPrinting.hasContext()) return Fail("the pane has no context: its prologue failed");
   return true;
 }
 
@@ -647,9 +501,9 @@ ControlRef DialogHost::FindControl(const std::string& idText) {
     Fail("a control ID is a number, not " + QuoteUTF8(idText));
     return nullptr;
   }
-  const ControlID controlID = {kPaneSignature, static_cast<SInt32>(id)};
+  const ControlID controlID = {mPane.signature, static_cast<SInt32>(id)};
   ControlRef control = nullptr;
-  if (mWindow == nullptr || GetControlByID(mWindow, &controlID, &control) != noErr) {
+  if (mPrinting.window() == nullptr || GetControlByID(mPrinting.window(), &controlID, &control) != noErr) {
     Fail("the dialog has no control " + idText);
     return nullptr;
   }
@@ -669,7 +523,9 @@ ControlRef DialogHost::FindEditText(const std::string& idText) {
 
 std::string DialogHost::FocusName() {
   ControlRef focus = nullptr;
-  if (mWindow == nullptr || GetKeyboardFocus(mWindow, &focus) != noErr || focus == nullptr) return "none";
+  if (mPrinting.window() == nullptr || GetKeyboardFocus(mPrinting.window(), &focus) != noErr || focus == nullptr) {
+    return "none";
+  }
   return Number(SimGetControlID(focus).id);
 }
 
@@ -683,7 +539,7 @@ std::string DialogHost::DescribeControl(ControlRef control) {
   const ControlID id = SimGetControlID(control);
   const SimControlKind kind = SimGetControlKind(control);
   ControlRef focus = nullptr;
-  GetKeyboardFocus(mWindow, &focus);
+  GetKeyboardFocus(mPrinting.window(), &focus);
   std::string line = "id=" + Number(id.id) + " signature=" + FourCharCodeText(id.signature) + " kind=" + KindName(kind) +
                      " enabled=" + (IsControlEnabled(control) ? "yes" : "no") +
                      " visible=" + (IsControlVisible(control) ? "yes" : "no") +

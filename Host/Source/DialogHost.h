@@ -6,15 +6,34 @@
 #ifndef PDEHOST_DIALOGHOST_H
 #define PDEHOST_DIALOGHOST_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
-#include "JobLogPlatform.h"
+#include "SimPrintDialog.h"
+
+class DialogHost;
+
+// A command that only one pane understands, run by the host like its own.
+struct PaneCommand {
+  const char* name;
+  size_t minArguments;
+  size_t maxArguments;
+  bool (*handler)(DialogHost& host, const std::vector<std::string>& arguments);
+};
+
+// What the host knows of the pane it drives: the signature of its control
+// IDs and the commands of its own.
+struct PaneCommands {
+  OSType signature;
+  const PaneCommand* commands;
+  size_t count;
+};
 
 class DialogHost {
  public:
   // bundlePath: the bundle to load when no bundle command names one.
-  explicit DialogHost(std::string bundlePath);
+  DialogHost(std::string bundlePath, const PaneCommands& pane);
   // Terminates a pane that is still open and releases everything the host
   // holds: interface, instance, window, session, tickets and bundle.
   ~DialogHost();
@@ -26,6 +45,18 @@ class DialogHost {
   // (the alerts the command caused come last) and returns true. Returns false,
   // with the reason in *problem, when the command cannot be run.
   bool Run(const std::vector<std::string>& words, std::string* output, std::string* problem);
+
+  // ---- For the pane's own commands ----
+
+  // True when a dialog is open; else false with the problem set.
+  bool RequireOpenDialog();
+  // The control of the dialog with the pane's signature and the ID, or NULL
+  // with the problem set.
+  ControlRef FindControl(const std::string& idText);
+  // Appends one output line.
+  void Line(const std::string& line);
+  // Sets the problem; returns false.
+  bool Fail(const std::string& problem);
 
  private:
   using Words = std::vector<std::string>;
@@ -48,8 +79,6 @@ class DialogHost {
   bool Open(const Words& arguments);
   bool Close(const Words& arguments);
   bool Show(const Words& arguments);
-  bool JobType(const Words& arguments);
-  bool UserCode(const Words& arguments);
   bool Type(const Words& arguments);
   bool Key(const Words& arguments);
   bool Select(const Words& arguments);
@@ -62,42 +91,34 @@ class DialogHost {
   bool Beeps(const Words& arguments);
   bool Terminate(const Words& arguments);
 
+  // The command's arguments are within its counts; else false with the
+  // problem set.
+  static bool CheckArgumentCount(const char* name, size_t minArguments, size_t maxArguments,
+                                 size_t count, std::string* problem);
+  void ReportAlerts(CFIndex alertsBefore);
   bool LoadBundle(const std::string& path);
-  bool CreateInstance(std::string* factoryText);
-  void MakeDialogWindow(UInt32 maxH, UInt32 maxV, CFStringRef makeAndModel);
-  // Terminate (when the pane has a context), then the interface's and the
-  // instance's releases. Returns whether Terminate was called.
-  bool TerminatePane(OSStatus* result);
+  bool CreateInstance();
+  std::string PrologueText();
   void DisposeDialogWindow();
 
-  bool RequireOpenDialog();
   bool RequirePane();
-  // The control 'jlog' idText of the dialog, or NULL with the problem set.
-  ControlRef FindControl(const std::string& idText);
   ControlRef FindEditText(const std::string& idText);
   std::string FocusName();
   std::string FieldState(ControlRef control);
   std::string DescribeControl(ControlRef control);
 
-  void Line(const std::string& line);
-  bool Fail(const std::string& problem);
-
   std::string mBundlePath;
-  CFPlugInRef mBundle = nullptr;
-  PMTicketRef mSettings = nullptr;  // the print settings, kept across dialogs
-
+  const PaneCommands& mPane;
+  SimPrintDialog mPrinting;  // the print dialog and the printing system
   Dialog mDialog = Dialog::kNone;
-  void* mInstance = nullptr;        // the factory's IUnknown instance
-  CFUUIDRef mFactoryID = nullptr;   // the factory that made it
-  PlugInIntf* mInterface = nullptr; // the dialog-extension interface
-  PMPDEContext mContext = nullptr;  // the pane, from the prologue
-  bool mHasContext = false;
-  PMPrintSession mSession = nullptr;
-  WindowRef mWindow = nullptr;
-  ControlRef mUserPane = nullptr;
 
   std::string mOutput;
   std::string mProblem;
 };
+
+// The text a person sees in the control: a password edit text shows its
+// bullets, as the toolkit gives them to anyone but the password's owner, and
+// a popup button its chosen item; quoted.
+std::string VisibleText(ControlRef control);
 
 #endif

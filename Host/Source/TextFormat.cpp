@@ -2,7 +2,9 @@
 // host's output.
 #include "TextFormat.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -137,4 +139,14 @@ std::string FourCharCodeText(UInt32 code) {
     characters.push_back(c);
   }
   return characters;
+}
+
+bool ParseNumber(const std::string& text, long minimum, long maximum, long* value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long parsed = std::strtol(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || parsed < minimum || parsed > maximum) return false;
+  *value = parsed;
+  return true;
 }

@@ -32,4 +32,8 @@ std::string Quote(CFStringRef string);
 // ASCII, else as 0x followed by eight hex digits.
 std::string FourCharCodeText(UInt32 code);
 
+// A whole decimal number within [minimum, maximum] into *value; false
+// (value unchanged) for anything else.
+bool ParseNumber(const std::string& text, long minimum, long maximum, long* value);
+
 #endif

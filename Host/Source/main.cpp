@@ -8,6 +8,7 @@
 #include <string>
 
 #include "DialogHost.h"
+#include "JobLogPaneCommands.h"
 #include "PlatformSimulation.h"
 #include "ScriptReader.h"
 #include "TextFormat.h"
@@ -46,7 +47,7 @@ int main(int argc, char* argv[]) {
 
   int status = 0;
   {
-    DialogHost host(PDEHOST_DEFAULT_BUNDLE);
+    DialogHost host(PDEHOST_DEFAULT_BUNDLE, kJobLogPaneCommands);
     std::string line;
     long lineNumber = 0;
     for (int c = 0; status == 0 && c != EOF;) {

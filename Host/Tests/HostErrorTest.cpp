@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "HostProcess.h"
+#include "JobLogPlatform.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ class BrokenBundleTest : public testing::Test {
   std::string mDirectory;
 };
 
-const char kDialogExtensionType[] = "<key>BDB091F4-E57F-11D3-B5CC-0050E4603277</key>";
+const char kDialogExtensionType[] = "<key>" kPDEPlugInTypeIDString "</key>";
 
 TEST_F(BrokenBundleTest, NoFactoryForTheDialogExtensionType) {
   const std::string bundle = MakeBundle(

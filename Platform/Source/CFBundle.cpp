@@ -194,7 +194,8 @@ CFStringRef CFBundleGetIdentifier(CFBundleRef bundle) {
   return static_cast<CFStringRef>(value);
 }
 
-Boolean CFBundleLoadExecutable(CFBundleRef bundle) {
+// Loads the bundle's executable once; false (with a warning) when it cannot.
+static Boolean LoadExecutable(CFBundleRef bundle) {
   OpaqueCFBundle* b = standin::Bundle(bundle);
   if (b->handle != nullptr) return true;
   const std::string executable = InfoString(b, CFSTR("CFBundleExecutable"));
@@ -212,7 +213,7 @@ Boolean CFBundleLoadExecutable(CFBundleRef bundle) {
 }
 
 void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef functionName) {
-  if (functionName == nullptr || !CFBundleLoadExecutable(bundle)) return nullptr;
+  if (functionName == nullptr || !LoadExecutable(bundle)) return nullptr;
   return dlsym(standin::Bundle(bundle)->handle, standin::UTF8(functionName).c_str());
 }
 

@@ -85,9 +85,6 @@ bool ReadFile(const std::string& path, std::string* bytes, int* error);
 // Property lists parsed with libplist; NULL with a reason in *problem.
 CFTypeRef ParsePropertyList(const std::string& bytes, std::string* problem);
 
-// Descriptions for %@.
-std::string Describe(CFTypeRef object);
-
 }  // namespace standin
 
 // The concrete objects. Their names are the opaque struct names of the

@@ -37,37 +37,6 @@ std::string UTF8(const std::u16string& text) {
 
 std::string UTF8(CFStringRef string) { return UTF8(Text(string)); }
 
-std::string Describe(CFTypeRef object) {
-  if (object == nullptr) return "(null)";
-  const CFObject* o = Object(object);
-  switch (o->typeID) {
-    case kTypeIDString:
-      return UTF8(static_cast<CFStringRef>(object));
-    case kTypeIDBoolean:
-      return static_cast<const OpaqueCFBoolean*>(o)->value ? "true" : "false";
-    case kTypeIDNumber: {
-      const auto* number = static_cast<const OpaqueCFNumber*>(o);
-      if (!number->isReal) return std::to_string(number->integer);
-      char buffer[64];
-      std::snprintf(buffer, sizeof buffer, "%g", number->real);
-      return buffer;
-    }
-    case kTypeIDURL:
-      return static_cast<const OpaqueCFURL*>(o)->path;
-    default: {
-      static const char* const kNames[] = {"CFType",       "CFBoolean", "CFNumber",
-                                           "CFString",     "CFArray",   "CFDictionary",
-                                           "CFData",       "CFURL",     "CFUUID",
-                                           "CFBundle"};
-      char buffer[64];
-      std::snprintf(buffer, sizeof buffer, "<%s %p>",
-                    o->typeID < sizeof kNames / sizeof kNames[0] ? kNames[o->typeID] : "CFType",
-                    object);
-      return buffer;
-    }
-  }
-}
-
 }  // namespace standin
 
 CFStringRef CFStringMakeConstantString(const char* cString) {

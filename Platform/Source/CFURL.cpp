@@ -58,7 +58,6 @@ bool ReadFile(const std::string& path, std::string* bytes, int* error) {
 
 }  // namespace standin
 
-CFTypeID CFURLGetTypeID(void) { return kTypeIDURL; }
 
 CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef, CFStringRef filePath,
                                        CFURLPathStyle pathStyle, Boolean isDirectory) {
@@ -71,11 +70,6 @@ CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef, CFStringRef filePath,
     path = std::string(cwd) + "/" + path;
   }
   return standin::NewFileURL(path, isDirectory);
-}
-
-CFStringRef CFURLCopyFileSystemPath(CFURLRef anURL, CFURLPathStyle pathStyle) {
-  if (pathStyle != kCFURLPOSIXPathStyle) return nullptr;
-  return standin::NewStringFromUTF8(standin::Path(anURL));
 }
 
 Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean, UInt8* buffer, CFIndex maxBufLen) {

@@ -26,7 +26,6 @@ int HexValue(char16_t c) {
 
 }  // namespace
 
-CFTypeID CFUUIDGetTypeID(void) { return kTypeIDUUID; }
 
 CFUUIDRef CFUUIDCreateFromString(CFAllocatorRef, CFStringRef uuidStr) {
   if (uuidStr == nullptr) return nullptr;

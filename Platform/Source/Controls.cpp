@@ -202,13 +202,6 @@ SInt16 GetControlMinimum(ControlRef theControl) {
   return theControl != nullptr ? theControl->minimum : 0;
 }
 
-void SetControlMinimum(ControlRef theControl, SInt16 newMinimum) {
-  if (theControl == nullptr) return;
-  theControl->minimum = newMinimum;
-  if (theControl->maximum < newMinimum) theControl->maximum = newMinimum;
-  theControl->value = Clamp(theControl->value, theControl->minimum, theControl->maximum);
-}
-
 SInt16 GetControlMaximum(ControlRef theControl) {
   return theControl != nullptr ? theControl->maximum : 0;
 }

@@ -137,31 +137,28 @@ TEST_F(CFStringTest, FormatsWhatThePaneFormats) {
   EXPECT_EQ("UTC0", Format(CFSTR("%s%ld"), "UTC", 0L));
 }
 
-TEST_F(CFStringTest, FormatsTheUsualConversions) {
-  EXPECT_EQ("[  42|42 |0042]", Format(CFSTR("[%4d|%-3d|%04d]"), 42, 42, 42));
-  EXPECT_EQ("ff FF 17", Format(CFSTR("%x %X %o"), 255u, 255u, 15u));
-  EXPECT_EQ("-9223372036854775807 18446744073709551615",
-            Format(CFSTR("%lld %llu"), -9223372036854775807LL, 18446744073709551615ULL));
-  EXPECT_EQ("44 -1 7", Format(CFSTR("%hhd %hd %zu"), 300, 65535, size_t{7}));
-  EXPECT_EQ("3.14 x 100%", Format(CFSTR("%.2f %c 100%%"), 3.14159, 'x'));
-  EXPECT_EQ("[  ab]", Format(CFSTR("[%*.*s]"), 4, 2, "abc"));
+TEST_F(CFStringTest, FormatsTheDirectivesOfTheProduct) {
+  EXPECT_EQ("[JST|-|09|30|-9|  7|100%]", Format(CFSTR("[%s|%c|%02ld|%02ld|%ld|%3ld|100%%]"), "JST", '-', 9L, 30L,
+                                                -9L, 7L));
+  EXPECT_EQ("<+0530>IST-5:30", Format(CFSTR("<%c%02ld%02ld>%s"), '+', 5L, 30L, "IST-5:30"));
   EXPECT_EQ("h\xC3\xA9llo", Format(CFSTR("%s"), "h\xC3\xA9llo"));
+  EXPECT_EQ("", Format(CFSTR("")));
 }
 
-TEST_F(CFStringTest, FormatsObjectsWithPercentAt) {
-  SInt32 eight = 8;
-  CFNumberRef number = CFNumberCreate(nullptr, kCFNumberSInt32Type, &eight);
-  EXPECT_EQ("Password of 8 digits: true", Format(CFSTR("%@ of %@ digits: %@"), CFSTR("Password"),
-                                                 number, kCFBooleanTrue));
-  CFRelease(number);
+TEST_F(CFStringTest, TextThatIsNotUTF8GivesNull) {
+  EXPECT_EQ(nullptr, CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%s"), "\xFF"));
 }
 
-TEST_F(CFStringTest, FormatThatCannotBeReadGivesNull) {
-  EXPECT_EQ(nullptr, CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%k"), 1));
-  EXPECT_EQ(nullptr, CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%1$d"), 1));
-  EXPECT_EQ(nullptr, CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%ls"), L"wide"));
-  EXPECT_EQ(nullptr, CFStringCreateWithFormat(nullptr, nullptr, CFSTR("trailing %"), 1));
-  EXPECT_EQ(nullptr, CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%s"), "\xFF"));  // not UTF-8
+// A directive the product does not use is not offered, and says so rather
+// than read arguments it cannot know.
+TEST_F(CFStringTest, DirectivesNotOfferedStopTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(Format(CFSTR("%d"), 1), "directive %d is not offered");
+  EXPECT_DEATH(Format(CFSTR("%4s"), "a"), "directive %4s is not offered");
+  EXPECT_DEATH(Format(CFSTR("%@"), CFSTR("a")), "directive %@ is not offered");
+  EXPECT_DEATH(Format(CFSTR("%1$ld"), 1L), "is not offered");
+  EXPECT_DEATH(Format(CFSTR("%lld"), 1LL), "is not offered");
+  EXPECT_DEATH(Format(CFSTR("trailing %")), "is not offered");
 }
 
 TEST_F(CFStringTest, CompareOptionsAreNotOfferedAndSaySo) {

@@ -12,6 +12,7 @@
 
 #include "CEditText.h"
 #include "CPDEPlugin.h"
+#include "JobTypes.h"
 #include "PDEInterface.h"
 
 // The identifier of the JobLogPDE bundle.
@@ -33,17 +34,6 @@ extern "C" JOBLOG_EXPORT void* JobLogPluginFactory(CFAllocatorRef allocator, CFU
 // the caller, who releases it. -9530 when no pane can be had.
 OSStatus JobLogPrologue(PMPDEContext* context, OSType* creator, CFStringRef* userOptionKind,
                         CFStringRef* title, UInt32* maxH, UInt32* maxV);
-
-// Job types, numbered as the items of the job type popup.
-enum {
-  kJobTypeNormalPrint = 1,
-  kJobTypeSamplePrint = 2,
-  kJobTypeLockedPrint = 3,
-  kJobTypePausedPrint = 4,
-  kJobTypeSavedPrint = 5,
-  kJobTypeSaveDocumentPrint = 6,
-  kJobTypeDocumentServer = 7
-};
 
 class CJobLogPDE : public CPDEPlugin {
  public:
@@ -103,11 +93,34 @@ class CJobLogPDE : public CPDEPlugin {
   EventHandlerRef mCommandHandlerRef;  // installed on the user pane by CreateUI
 
  private:
+  // The fields' texts and the switches as one commit reads them; the copies
+  // are released with it.
+  struct Entries;
+
+  // Reads the printer model's capabilities; false for a model the bundle's
+  // model data does not list.
+  Boolean ReadModel(PMPrintSession printSession);
+  // Finds the controls in the nib window and sets up the fields.
+  void FindControls(WindowRef nibWindow);
+  // The note beside the password field, for a model with long passwords.
+  void ShowLongPasswordNote();
+  // The command handler on the user pane, once.
+  void InstallCommandHandler(ControlRef parentUserPane);
   // Drops every control that is still in the nib window, which is about to
   // be disposed with the controls in it.
   void ForgetControlsLeftIn(WindowRef nibWindow);
+  // The field gets the ticket's string under key when it keeps to the
+  // rule, the empty string when it does not; a missing entry leaves it.
+  void ReadField(PMTicketRef settingsRef, CFStringRef key, CEditText& field, CFIndex minChars,
+                 CFIndex maxChars, KeyFilterProcPtr filterProcPtr);
+  // Copies the values into *entries and tests them in the user's order,
+  // with an alert per failed test; true when all passed.
+  Boolean CheckEntries(Entries* entries);
+  Boolean CheckPassword(SInt16 jobType, CFStringRef passwordRef);
+  // Writes every entry into the print-settings ticket.
+  void WriteEntries(PMTicketRef settingsRef, const Entries& entries);
   // The caution alert of a failed test, with its beep.
-  void ShowAlert(CFStringRef messageKey, CFStringRef comment, const AlertStdCFStringAlertParamRec& param);
+  void ShowAlert(CFStringRef messageKey, CFStringRef comment);
   // The localized summary value of a job type item; the caller releases it.
   CFStringRef CopyJobTypeSummary(SInt16 menuItemNo);
   // Appends the localized title and value; takes over value (which may be

@@ -75,20 +75,47 @@ void SetEnabled(ControlRef control, Boolean enabled) {
 
 Boolean IsEmpty(CFStringRef text) { return text == NULL || CFStringGetLength(text) == 0; }
 
-// The job types whose fields and tests differ.
-Boolean UsesPassword(SInt16 jobType) {
-  return jobType == kJobTypeLockedPrint || jobType == kJobTypeSavedPrint ||
-         jobType == kJobTypeSaveDocumentPrint || jobType == kJobTypeDocumentServer;
-}
-Boolean UsesFileName(SInt16 jobType) {
-  return jobType == kJobTypePausedPrint || jobType == kJobTypeSavedPrint ||
-         jobType == kJobTypeSaveDocumentPrint || jobType == kJobTypeDocumentServer;
-}
-Boolean TestsPasswordWhenGiven(SInt16 jobType) {
-  return jobType >= kJobTypePausedPrint && jobType <= kJobTypeDocumentServer;
-}
-Boolean NeedsUserID(SInt16 jobType) {
-  return jobType >= kJobTypeSamplePrint && jobType <= kJobTypeSaveDocumentPrint;
+// When a commit tests the user ID and the password.
+enum UserIDRule { kUserIDByCodeRule, kUserIDNotEmpty };
+enum PasswordRule { kPasswordNotTested, kPasswordAlwaysTested, kPasswordTestedWhenGiven };
+
+// One job type: its ticket value, its summary text (the key of its
+// localization) with the translator's note, the fields it enables (and, for
+// the file name, lists in the summary), and what a commit requires.
+struct JobType {
+  SInt16 item;
+  CFStringRef ticketValue;
+  CFStringRef summaryKey;
+  CFStringRef summaryComment;
+  Boolean usesPassword;
+  Boolean usesFileName;
+  UserIDRule userID;
+  PasswordRule password;
+};
+
+const JobType kJobTypes[] = {
+    {kJobTypeNormalPrint, CFSTR("Normal"), CFSTR("Normal Print"), CFSTR("Summary-Normal Print"), false, false,
+     kUserIDByCodeRule, kPasswordNotTested},
+    {kJobTypeSamplePrint, CFSTR("Sample Print"), CFSTR("Sample Print"), CFSTR("Summary-Sample Print"), false,
+     false, kUserIDNotEmpty, kPasswordNotTested},
+    {kJobTypeLockedPrint, CFSTR("Locked Print"), CFSTR("Locked Print"), CFSTR("Summary-Locked Print"), true,
+     false, kUserIDNotEmpty, kPasswordAlwaysTested},
+    {kJobTypePausedPrint, CFSTR("Paused Print"), CFSTR("Paused Print"), CFSTR("Summary-Paused Print"), false,
+     true, kUserIDNotEmpty, kPasswordTestedWhenGiven},
+    {kJobTypeSavedPrint, CFSTR("Saved Print"), CFSTR("Saved Print"), CFSTR("Summary-Saved Print"), true, true,
+     kUserIDNotEmpty, kPasswordTestedWhenGiven},
+    {kJobTypeSaveDocumentPrint, CFSTR("Save Document Print"), CFSTR("Save Document Print"),
+     CFSTR("Summary-Sav2 Print"), true, true, kUserIDNotEmpty, kPasswordTestedWhenGiven},
+    {kJobTypeDocumentServer, CFSTR("Document Server"), CFSTR("Document Server"), CFSTR("Summary-Document Server"),
+     true, true, kUserIDByCodeRule, kPasswordTestedWhenGiven},
+};
+
+// The row of the item; any item that names no job type is Normal Print.
+const JobType& JobTypeOf(SInt16 item) {
+  for (const JobType& jobType : kJobTypes) {
+    if (jobType.item == item) return jobType;
+  }
+  return JobTypeOf(kJobTypeNormalPrint);
 }
 
 Boolean ModelCapability(CFDictionaryRef modelInfo, CFStringRef key) {
@@ -209,21 +236,9 @@ CJobLogPDE::~CJobLogPDE() {
 
 OSStatus CJobLogPDE::CreateUI(PMPDEFlags* /*flags*/, PMPDERef /*ref*/, ControlRef parentUserPane,
                               PMPrintSession printSession) {
-  CPluginData pluginData(GetMainBundle());
+  if (!ReadModel(printSession)) return kInvalidPDEContext;  // not a printer of ours
 
-  PMTicketRef printerInfo = NULL;
-  if (GetTicketFromSession(printSession, CFSTR("PMPrinterInfoTicket"), &printerInfo) != noErr) {
-    return kInvalidPDEContext;
-  }
-  CFStringRef modelNameRef = NULL;  // borrowed from the ticket
-  if (PMTicketGetCFString(printerInfo, 0, 0, kMakeAndModelKey, &modelNameRef) != noErr) {
-    return kInvalidPDEContext;
-  }
-  CFDictionaryRef modelInfoRef = pluginData.GetModelInfo(modelNameRef);
-  if (modelInfoRef == NULL) return kInvalidPDEContext;  // not a printer of ours
-  mHasDocumentServer = ModelCapability(modelInfoRef, CFSTR("HasDocumentServer"));
-  mLongPasswordSupport = ModelCapability(modelInfoRef, CFSTR("LongPasswordSupport"));
-
+  // A bundle without its nib gives an empty pane.
   IBNibRef nibRef = NULL;
   if (CreateNibReferenceWithCFBundle(GetMainBundle(), CFSTR("JobLog"), &nibRef) != noErr) return noErr;
   WindowRef nibWindow = NULL;
@@ -233,43 +248,75 @@ OSStatus CJobLogPDE::CreateUI(PMPDEFlags* /*flags*/, PMPDERef /*ref*/, ControlRe
     return noErr;
   }
 
-  mFileNameEditText.Attach(nibWindow, JobLogControlID(kFileNameEditTextID));
-  mFileNameEditText.SetKeyFilter(CEditText::AlphaNumericFilter);
-  mFileNameEditText.SetMaxChars(kFileNameMaxChars);
-  mFileNameLabelCtrl = FindControl(nibWindow, kFileNameLabelID);
-
-  mUserIDEditText.Attach(nibWindow, JobLogControlID(kUserIDEditTextID));
-  mUserIDEditText.SetKeyFilter(CEditText::AlphaNumericFilter);
-  mUserIDEditText.SetMaxChars(kUserIDMaxChars);
-
-  mJobTypeCtrl = FindControl(nibWindow, kJobTypePopupID);
-  mJobTypeMenuCtrl = GetControlPopupMenuHandle(mJobTypeCtrl);
-
-  SInt16 maxPasswordLen = kShortPasswordMaxChars;
-  mPasswordEditText.Attach(nibWindow, JobLogControlID(kPasswordEditTextID));
-  mPasswordEditText.SetKeyFilter(CEditText::NumericFilter);
-  GetMinMaxPasswordLen(NULL, &maxPasswordLen);
-  mPasswordEditText.SetMaxChars(maxPasswordLen);
-  mPasswordLabelCtrl = FindControl(nibWindow, kPasswordLabelID);
-  mPasswordNoteCtrl = FindControl(nibWindow, kPasswordNoteID);
-  if (mLongPasswordSupport && mPasswordNoteCtrl != NULL) {
-    CFStringRef stringRef = CopyLocalizedString(CFSTR("4-8 digits"), CFSTR("A note for the password."));
-    if (stringRef != NULL) {
-      SetControlData(mPasswordNoteCtrl, kControlEntireControl, kControlStaticTextCFStringTag,
-                     sizeof(stringRef), &stringRef);
-      CFRelease(stringRef);
-    }
-  }
-
-  mEnableUserCodeCtrl = FindControl(nibWindow, kEnableUserCodeCheckBoxID);
-  mUserCodeEditText.Attach(nibWindow, JobLogControlID(kUserCodeEditTextID));
-  mUserCodeEditText.SetKeyFilter(CEditText::NumericFilter);
-  mUserCodeEditText.SetMaxChars(kUserCodeMaxChars);
-  mUserCodeLabelCtrl = FindControl(nibWindow, kUserCodeLabelID);
-
+  FindControls(nibWindow);
+  ShowLongPasswordNote();
   EmbedControlsFromNib(nibWindow, parentUserPane);
   ForgetControlsLeftIn(nibWindow);
+  InstallCommandHandler(parentUserPane);
 
+  DisposeWindow(nibWindow);
+  DisposeNibReference(nibRef);
+
+  TicketToUI(printSession);
+  return noErr;
+}
+
+Boolean CJobLogPDE::ReadModel(PMPrintSession printSession) {
+  CPluginData pluginData(GetMainBundle());
+  PMTicketRef printerInfo = NULL;
+  if (GetTicketFromSession(printSession, CFSTR("PMPrinterInfoTicket"), &printerInfo) != noErr) return false;
+  CFStringRef modelNameRef = NULL;  // borrowed from the ticket
+  if (PMTicketGetCFString(printerInfo, 0, 0, kMakeAndModelKey, &modelNameRef) != noErr) return false;
+  CFDictionaryRef modelInfoRef = pluginData.GetModelInfo(modelNameRef);
+  if (modelInfoRef == NULL) return false;
+  mHasDocumentServer = ModelCapability(modelInfoRef, CFSTR("HasDocumentServer"));
+  mLongPasswordSupport = ModelCapability(modelInfoRef, CFSTR("LongPasswordSupport"));
+  return true;
+}
+
+void CJobLogPDE::FindControls(WindowRef nibWindow) {
+  // Each field takes only the characters and the length its value may have.
+  SInt16 maxPasswordLen = kShortPasswordMaxChars;
+  GetMinMaxPasswordLen(NULL, &maxPasswordLen);
+  const struct {
+    CEditText* field;
+    SInt32 id;
+    KeyFilterProcPtr filter;
+    SInt16 maxChars;
+  } kFields[] = {
+      {&mFileNameEditText, kFileNameEditTextID, CEditText::AlphaNumericFilter, kFileNameMaxChars},
+      {&mUserIDEditText, kUserIDEditTextID, CEditText::AlphaNumericFilter, kUserIDMaxChars},
+      {&mPasswordEditText, kPasswordEditTextID, CEditText::NumericFilter, maxPasswordLen},
+      {&mUserCodeEditText, kUserCodeEditTextID, CEditText::NumericFilter, kUserCodeMaxChars},
+  };
+  for (const auto& field : kFields) {
+    field.field->Attach(nibWindow, JobLogControlID(field.id));
+    field.field->SetKeyFilter(field.filter);
+    field.field->SetMaxChars(field.maxChars);
+  }
+
+  const struct {
+    ControlRef* control;
+    SInt32 id;
+  } kControls[] = {
+      {&mFileNameLabelCtrl, kFileNameLabelID},   {&mJobTypeCtrl, kJobTypePopupID},
+      {&mPasswordLabelCtrl, kPasswordLabelID},   {&mPasswordNoteCtrl, kPasswordNoteID},
+      {&mEnableUserCodeCtrl, kEnableUserCodeCheckBoxID}, {&mUserCodeLabelCtrl, kUserCodeLabelID},
+  };
+  for (const auto& control : kControls) *control.control = FindControl(nibWindow, control.id);
+  mJobTypeMenuCtrl = GetControlPopupMenuHandle(mJobTypeCtrl);
+}
+
+void CJobLogPDE::ShowLongPasswordNote() {
+  if (!mLongPasswordSupport || mPasswordNoteCtrl == NULL) return;
+  CFStringRef stringRef = CopyLocalizedString(CFSTR("4-8 digits"), CFSTR("A note for the password."));
+  if (stringRef == NULL) return;
+  SetControlData(mPasswordNoteCtrl, kControlEntireControl, kControlStaticTextCFStringTag, sizeof(stringRef),
+                 &stringRef);
+  CFRelease(stringRef);
+}
+
+void CJobLogPDE::InstallCommandHandler(ControlRef parentUserPane) {
   if (mCommandHandlerRef != NULL) {  // built once more: one handler is enough
     RemoveEventHandler(mCommandHandlerRef);
     mCommandHandlerRef = NULL;
@@ -279,12 +326,6 @@ OSStatus CJobLogPDE::CreateUI(PMPDEFlags* /*flags*/, PMPDERef /*ref*/, ControlRe
                           &mCommandHandlerRef) != noErr) {
     mCommandHandlerRef = NULL;
   }
-
-  DisposeWindow(nibWindow);
-  DisposeNibReference(nibRef);
-
-  TicketToUI(printSession);
-  return noErr;
 }
 
 void CJobLogPDE::ForgetControlsLeftIn(WindowRef nibWindow) {
@@ -312,15 +353,11 @@ OSStatus CJobLogPDE::OnOpenUI() {
 OSStatus CJobLogPDE::OnCloseUI() { return noErr; }
 
 void CJobLogPDE::UpdateUIState() {
-  const SInt16 jobType = GetControlValue(mJobTypeCtrl);
-
-  const Boolean password = UsesPassword(jobType);
-  SetEnabled(mPasswordEditText.GetControlRef(), password);
-  SetEnabled(mPasswordLabelCtrl, password);
-
-  const Boolean fileName = UsesFileName(jobType);
-  SetEnabled(mFileNameEditText.GetControlRef(), fileName);
-  SetEnabled(mFileNameLabelCtrl, fileName);
+  const JobType& jobType = JobTypeOf(GetControlValue(mJobTypeCtrl));
+  SetEnabled(mPasswordEditText.GetControlRef(), jobType.usesPassword);
+  SetEnabled(mPasswordLabelCtrl, jobType.usesPassword);
+  SetEnabled(mFileNameEditText.GetControlRef(), jobType.usesFileName);
+  SetEnabled(mFileNameLabelCtrl, jobType.usesFileName);
 
   const Boolean userCode = GetControlValue(mEnableUserCodeCtrl) != 0;
   SetEnabled(mUserCodeEditText.GetControlRef(), userCode);
@@ -343,32 +380,18 @@ OSStatus CJobLogPDE::TicketToUI(PMPrintSession session) {
   const OSStatus err = GetTicketFromSession(session, CFSTR("PMPrintSettingsTicket"), &settingsRef);
   if (err != noErr) return err;
 
-  // A stored value that breaks its rule empties the field; a missing one
-  // leaves the field as it is. Ticket strings are borrowed.
-  CFStringRef value = NULL;
-  if (PMTicketGetCFString(settingsRef, 0, 0, kUserIDKey, &value) == noErr) {
-    mUserIDEditText.SetText(IsValidCode(value, -1, kUserIDMaxChars, CEditText::AlphaNumericFilter) ? value
-                                                                                                  : CFSTR(""));
-  }
-  if (PMTicketGetCFString(settingsRef, 0, 0, kPasswordKey, &value) == noErr) {
-    SInt16 minPasswordLen = 0, maxPasswordLen = 0;
-    GetMinMaxPasswordLen(&minPasswordLen, &maxPasswordLen);
-    mPasswordEditText.SetText(IsValidCode(value, minPasswordLen, maxPasswordLen, CEditText::NumericFilter)
-                                  ? value
-                                  : CFSTR(""));
-  }
+  SInt16 minPasswordLen = 0, maxPasswordLen = 0;
+  GetMinMaxPasswordLen(&minPasswordLen, &maxPasswordLen);
+  ReadField(settingsRef, kUserIDKey, mUserIDEditText, -1, kUserIDMaxChars, CEditText::AlphaNumericFilter);
+  ReadField(settingsRef, kPasswordKey, mPasswordEditText, minPasswordLen, maxPasswordLen,
+            CEditText::NumericFilter);
   Boolean enableUserCode = false;
   if (PMTicketGetBoolean(settingsRef, 0, 0, kEnableUserCodeKey, &enableUserCode) == noErr) {
     SetControlValue(mEnableUserCodeCtrl, enableUserCode ? 1 : 0);
   }
-  if (PMTicketGetCFString(settingsRef, 0, 0, kUserCodeKey, &value) == noErr) {
-    mUserCodeEditText.SetText(IsValidCode(value, -1, kUserCodeMaxChars, CEditText::NumericFilter) ? value
-                                                                                                  : CFSTR(""));
-  }
-  if (PMTicketGetCFString(settingsRef, 0, 0, kFileNameKey, &value) == noErr) {
-    mFileNameEditText.SetText(
-        IsValidCode(value, -1, kFileNameMaxChars, CEditText::AlphaNumericFilter) ? value : CFSTR(""));
-  }
+  ReadField(settingsRef, kUserCodeKey, mUserCodeEditText, -1, kUserCodeMaxChars, CEditText::NumericFilter);
+  ReadField(settingsRef, kFileNameKey, mFileNameEditText, -1, kFileNameMaxChars, CEditText::AlphaNumericFilter);
+  CFStringRef value = NULL;  // borrowed from the ticket
   if (PMTicketGetCFString(settingsRef, 0, 0, kJobTypeKey, &value) == noErr) {
     SInt16 item = GetJobTypeAsMenuItem(value);
     // A job type this printer's menu does not offer (Document Server without
@@ -381,8 +404,38 @@ OSStatus CJobLogPDE::TicketToUI(PMPrintSession session) {
   return noErr;
 }
 
-void CJobLogPDE::ShowAlert(CFStringRef messageKey, CFStringRef comment,
-                           const AlertStdCFStringAlertParamRec& param) {
+// A stored value that breaks its rule empties the field; a missing one
+// leaves the field as it is. Ticket strings are borrowed.
+void CJobLogPDE::ReadField(PMTicketRef settingsRef, CFStringRef key, CEditText& field, CFIndex minChars,
+                           CFIndex maxChars, KeyFilterProcPtr filterProcPtr) {
+  CFStringRef value = NULL;
+  if (PMTicketGetCFString(settingsRef, 0, 0, key, &value) != noErr) return;
+  field.SetText(IsValidCode(value, minChars, maxChars, filterProcPtr) ? value : CFSTR(""));
+}
+
+struct CJobLogPDE::Entries {
+  Entries() = default;
+  Entries(const Entries&) = delete;
+  Entries& operator=(const Entries&) = delete;
+  ~Entries() {
+    if (userIDRef != NULL) CFRelease(userIDRef);
+    if (passwordRef != NULL) CFRelease(passwordRef);
+    if (userCodeRef != NULL) CFRelease(userCodeRef);
+    if (fileNameRef != NULL) CFRelease(fileNameRef);
+  }
+  SInt16 jobType = kJobTypeNormalPrint;
+  CFStringRef userIDRef = NULL;
+  CFStringRef passwordRef = NULL;  // copied only when the user ID passed
+  Boolean enableUserCode = false;
+  CFStringRef userCodeRef = NULL;
+  CFStringRef fileNameRef = NULL;  // copied only when everything before passed
+};
+
+void CJobLogPDE::ShowAlert(CFStringRef messageKey, CFStringRef comment) {
+  AlertStdCFStringAlertParamRec param;
+  GetStandardAlertDefaultParams(&param, kStdCFStringAlertVersionOne);
+  param.movable = true;
+  param.position = kWindowAlertPositionParentWindow;
   CFStringRef message = CopyLocalizedString(messageKey, comment);
   DialogRef alert = NULL;
   if (message != NULL && CreateStandardAlert(kAlertCautionAlert, message, NULL, &param, &alert) != noErr) {
@@ -395,100 +448,86 @@ void CJobLogPDE::ShowAlert(CFStringRef messageKey, CFStringRef comment,
 
 OSStatus CJobLogPDE::UIToTicket(PMPrintSession session) {
   PMTicketRef settingsRef = NULL;
-  OSStatus err = GetTicketFromSession(session, CFSTR("PMPrintSettingsTicket"), &settingsRef);
+  const OSStatus err = GetTicketFromSession(session, CFSTR("PMPrintSettingsTicket"), &settingsRef);
   if (err != noErr) return err;
 
-  Boolean valid = true;
-  const SInt16 jobType = GetControlValue(mJobTypeCtrl);
-  AlertStdCFStringAlertParamRec alertParam;
-  GetStandardAlertDefaultParams(&alertParam, kStdCFStringAlertVersionOne);
-  alertParam.movable = true;
-  alertParam.position = kWindowAlertPositionParentWindow;
+  // All or nothing: after a failed test the ticket keeps what it held.
+  Entries entries;
+  if (!CheckEntries(&entries)) return kDontSwitchPane;
+  WriteEntries(settingsRef, entries);
+  return noErr;
+}
 
-  CFStringRef userIDRef = mUserIDEditText.CopyTextAsCFString();
-  if (NeedsUserID(jobType)) {
-    valid = !IsEmpty(userIDRef);
-  } else {
-    valid = IsValidCode(userIDRef, 0, kUserIDMaxChars, CEditText::AlphaNumericFilter);
-  }
-  if (!valid) {
-    ShowAlert(CFSTR("Enter a valid User ID"), CFSTR("Alert-Displayed when user ID is invalid."), alertParam);
-    err = kDontSwitchPane;
-  }
+// The user ID first; the password only after a good user ID; the user code
+// whatever failed before; the file name only when everything else passed.
+Boolean CJobLogPDE::CheckEntries(Entries* entries) {
+  entries->jobType = GetControlValue(mJobTypeCtrl);
+  entries->userIDRef = mUserIDEditText.CopyTextAsCFString();
+  Boolean valid = JobTypeOf(entries->jobType).userID == kUserIDNotEmpty
+                      ? !IsEmpty(entries->userIDRef)
+                      : IsValidCode(entries->userIDRef, 0, kUserIDMaxChars, CEditText::AlphaNumericFilter);
+  if (!valid) ShowAlert(CFSTR("Enter a valid User ID"), CFSTR("Alert-Displayed when user ID is invalid."));
 
-  CFStringRef passwordRef = NULL;
   if (valid) {
-    passwordRef = mPasswordEditText.CopyTextAsCFString();
-    const Boolean tested = jobType == kJobTypeLockedPrint || (TestsPasswordWhenGiven(jobType) && !IsEmpty(passwordRef));
-    SInt16 minPasswordLen = 0, maxPasswordLen = 0;
-    GetMinMaxPasswordLen(&minPasswordLen, &maxPasswordLen);
-    if (tested && !IsValidCode(passwordRef, minPasswordLen, maxPasswordLen, CEditText::NumericFilter)) {
-      ShowAlert(CFSTR("Enter a valid Password"), CFSTR("Alert-Displayed when password is invalid."), alertParam);
-      err = kDontSwitchPane;
-      valid = false;
-    }
+    entries->passwordRef = mPasswordEditText.CopyTextAsCFString();
+    valid = CheckPassword(entries->jobType, entries->passwordRef);
+    if (!valid) ShowAlert(CFSTR("Enter a valid Password"), CFSTR("Alert-Displayed when password is invalid."));
   }
 
-  // The user code is tested whatever failed before.
-  const Boolean enableUserCode = (GetControlValue(mEnableUserCodeCtrl) & 0xFF) != 0;
-  CFStringRef userCodeRef = mUserCodeEditText.CopyTextAsCFString();
-  if (enableUserCode && !IsValidCode(userCodeRef, 0, kUserCodeMaxChars, CEditText::NumericFilter)) {
-    ShowAlert(CFSTR("Enter a valid User Code"), CFSTR("Alert-Displayed when user code is invalid."), alertParam);
-    err = kDontSwitchPane;
+  entries->enableUserCode = (GetControlValue(mEnableUserCodeCtrl) & 0xFF) != 0;
+  entries->userCodeRef = mUserCodeEditText.CopyTextAsCFString();
+  if (entries->enableUserCode &&
+      !IsValidCode(entries->userCodeRef, 0, kUserCodeMaxChars, CEditText::NumericFilter)) {
+    ShowAlert(CFSTR("Enter a valid User Code"), CFSTR("Alert-Displayed when user code is invalid."));
     valid = false;
   }
 
-  CFStringRef fileNameRef = NULL;
   if (valid) {
-    fileNameRef = mFileNameEditText.CopyTextAsCFString();
-    if (!IsValidCode(fileNameRef, 0, kFileNameMaxChars, CEditText::AlphaNumericFilter)) {
-      ShowAlert(CFSTR("Enter a valid File Name"), CFSTR("Alert-Displayed when file name is invalid."), alertParam);
-      err = kDontSwitchPane;
-      valid = false;
-    }
+    entries->fileNameRef = mFileNameEditText.CopyTextAsCFString();
+    valid = IsValidCode(entries->fileNameRef, 0, kFileNameMaxChars, CEditText::AlphaNumericFilter);
+    if (!valid) ShowAlert(CFSTR("Enter a valid File Name"), CFSTR("Alert-Displayed when file name is invalid."));
   }
+  return valid;
+}
 
-  // All or nothing: after a failed test the ticket keeps what it held.
-  if (valid) {
-    if (userIDRef != NULL) PMTicketSetCFString(settingsRef, kCreator, kUserIDKey, userIDRef, false);
-    if (passwordRef != NULL) PMTicketSetCFString(settingsRef, kCreator, kPasswordKey, passwordRef, false);
-    PMTicketSetBoolean(settingsRef, kCreator, kEnableUserCodeKey, enableUserCode, false);
-    if (userCodeRef != NULL) PMTicketSetCFString(settingsRef, kCreator, kUserCodeKey, userCodeRef, false);
-    if (fileNameRef != NULL) PMTicketSetCFString(settingsRef, kCreator, kFileNameKey, fileNameRef, false);
-    PMTicketSetCFString(settingsRef, kCreator, kJobTypeKey, GetJobTypeAsCFString(jobType), false);
-    CFStringRef timeZoneRef = CreateClientTimeZoneString();
-    if (timeZoneRef != NULL) {
-      PMTicketSetCFString(settingsRef, kCreator, kTimeZoneKey, timeZoneRef, false);
-      CFRelease(timeZoneRef);
-    }
+Boolean CJobLogPDE::CheckPassword(SInt16 jobType, CFStringRef passwordRef) {
+  const PasswordRule rule = JobTypeOf(jobType).password;
+  const Boolean tested =
+      rule == kPasswordAlwaysTested || (rule == kPasswordTestedWhenGiven && !IsEmpty(passwordRef));
+  if (!tested) return true;
+  SInt16 minPasswordLen = 0, maxPasswordLen = 0;
+  GetMinMaxPasswordLen(&minPasswordLen, &maxPasswordLen);
+  return IsValidCode(passwordRef, minPasswordLen, maxPasswordLen, CEditText::NumericFilter);
+}
+
+void CJobLogPDE::WriteEntries(PMTicketRef settingsRef, const Entries& entries) {
+  const struct {
+    CFStringRef key;
+    CFStringRef value;
+  } kStrings[] = {{kUserIDKey, entries.userIDRef}, {kPasswordKey, entries.passwordRef}};
+  for (const auto& entry : kStrings) {
+    if (entry.value != NULL) PMTicketSetCFString(settingsRef, kCreator, entry.key, entry.value, false);
   }
-
-  if (userIDRef != NULL) CFRelease(userIDRef);
-  if (passwordRef != NULL) CFRelease(passwordRef);
-  if (userCodeRef != NULL) CFRelease(userCodeRef);
-  if (fileNameRef != NULL) CFRelease(fileNameRef);
-  return err;
+  PMTicketSetBoolean(settingsRef, kCreator, kEnableUserCodeKey, entries.enableUserCode, false);
+  if (entries.userCodeRef != NULL) {
+    PMTicketSetCFString(settingsRef, kCreator, kUserCodeKey, entries.userCodeRef, false);
+  }
+  if (entries.fileNameRef != NULL) {
+    PMTicketSetCFString(settingsRef, kCreator, kFileNameKey, entries.fileNameRef, false);
+  }
+  PMTicketSetCFString(settingsRef, kCreator, kJobTypeKey, GetJobTypeAsCFString(entries.jobType), false);
+  CFStringRef timeZoneRef = CreateClientTimeZoneString();
+  if (timeZoneRef != NULL) {
+    PMTicketSetCFString(settingsRef, kCreator, kTimeZoneKey, timeZoneRef, false);
+    CFRelease(timeZoneRef);
+  }
 }
 
 // ---- The summary ----
 
 CFStringRef CJobLogPDE::CopyJobTypeSummary(SInt16 menuItemNo) {
-  switch (menuItemNo) {
-    case kJobTypeSamplePrint:
-      return CopyLocalizedString(CFSTR("Sample Print"), CFSTR("Summary-Sample Print"));
-    case kJobTypeLockedPrint:
-      return CopyLocalizedString(CFSTR("Locked Print"), CFSTR("Summary-Locked Print"));
-    case kJobTypePausedPrint:
-      return CopyLocalizedString(CFSTR("Paused Print"), CFSTR("Summary-Paused Print"));
-    case kJobTypeSavedPrint:
-      return CopyLocalizedString(CFSTR("Saved Print"), CFSTR("Summary-Saved Print"));
-    case kJobTypeSaveDocumentPrint:
-      return CopyLocalizedString(CFSTR("Save Document Print"), CFSTR("Summary-Sav2 Print"));
-    case kJobTypeDocumentServer:
-      return CopyLocalizedString(CFSTR("Document Server"), CFSTR("Summary-Document Server"));
-    default:
-      return CopyLocalizedString(CFSTR("Normal Print"), CFSTR("Summary-Normal Print"));
-  }
+  const JobType& jobType = JobTypeOf(menuItemNo);
+  return CopyLocalizedString(jobType.summaryKey, jobType.summaryComment);
 }
 
 void CJobLogPDE::AppendSummaryPair(CFMutableArrayRef titleArray, CFMutableArrayRef summaryArray,
@@ -507,7 +546,7 @@ OSStatus CJobLogPDE::GetSummaryText(CFMutableArrayRef titleArray, CFMutableArray
   const SInt16 menuItemNo = GetControlValue(mJobTypeCtrl);
   AppendSummaryPair(titleArray, summaryArray, CFSTR("Job Type"), CFSTR("Summary-Job Type"),
                     CopyJobTypeSummary(menuItemNo));
-  if (UsesFileName(menuItemNo)) {
+  if (JobTypeOf(menuItemNo).usesFileName) {
     AppendSummaryPair(titleArray, summaryArray, CFSTR("File Name"), CFSTR("Summary-File Name"),
                       mFileNameEditText.CopyTextAsCFString());
   }
@@ -522,35 +561,14 @@ OSStatus CJobLogPDE::GetSummaryText(CFMutableArrayRef titleArray, CFMutableArray
 
 // ---- Job rules ----
 
-CFStringRef CJobLogPDE::GetJobTypeAsCFString(SInt16 menuItemNo) {
-  switch (menuItemNo) {
-    case kJobTypeSamplePrint: return CFSTR("Sample Print");
-    case kJobTypeLockedPrint: return CFSTR("Locked Print");
-    case kJobTypePausedPrint: return CFSTR("Paused Print");
-    case kJobTypeSavedPrint: return CFSTR("Saved Print");
-    case kJobTypeSaveDocumentPrint: return CFSTR("Save Document Print");
-    case kJobTypeDocumentServer: return CFSTR("Document Server");
-    default: return CFSTR("Normal");
-  }
-}
+CFStringRef CJobLogPDE::GetJobTypeAsCFString(SInt16 menuItemNo) { return JobTypeOf(menuItemNo).ticketValue; }
 
 SInt16 CJobLogPDE::GetJobTypeAsMenuItem(CFStringRef stringRef) {
-  const struct {
-    CFStringRef value;
-    SInt16 item;
-  } kValues[] = {
-      {CFSTR("Sample Print"), kJobTypeSamplePrint},
-      {CFSTR("Locked Print"), kJobTypeLockedPrint},
-      {CFSTR("Document Server"), kJobTypeDocumentServer},
-      {CFSTR("Paused Print"), kJobTypePausedPrint},
-      {CFSTR("Saved Print"), kJobTypeSavedPrint},
-      {CFSTR("Save Document Print"), kJobTypeSaveDocumentPrint},
-  };
   if (stringRef == NULL) return kJobTypeNormalPrint;
-  for (const auto& entry : kValues) {
-    if (CFStringCompare(stringRef, entry.value, 0) == kCFCompareEqualTo) return entry.item;
+  for (const JobType& jobType : kJobTypes) {
+    if (CFStringCompare(stringRef, jobType.ticketValue, 0) == kCFCompareEqualTo) return jobType.item;
   }
-  return kJobTypeNormalPrint;  // "Normal", and any text that names no job type
+  return kJobTypeNormalPrint;  // any text that names no job type
 }
 
 Boolean CJobLogPDE::IsValidCode(CFStringRef codeStringRef, CFIndex minChars, CFIndex maxChars,

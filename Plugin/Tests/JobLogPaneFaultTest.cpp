@@ -1,12 +1,14 @@
 // The Job Log pane's code linked in, for what the bundle cannot be made to
 // do from outside: a control that stays behind in the nib window, a bundle
 // without its nib or without a title, a prologue without a bundle.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CJobLogPDE.h"
 #include "FaultInjection.h"
 #include "PluginTestSupport.h"
+#include "SimPrintDialog.h"
 
 namespace {
 
@@ -29,25 +31,18 @@ class LinkedPaneTest : public LeakCheckedTest {
   void SetUp() override {
     LeakCheckedTest::SetUp();
     ChooseLanguage(&env_, nullptr);
-    session_ = SimCreatePrintSession();
-    printerInfo_ = SimCreateTicket();
-    settings_ = SimCreateTicket();
-    PMTicketSetCFString(printerInfo_, CFSTR("com.zelvo.test"), CFSTR("com.apple.print.PrinterInfo.PMMakeAndModelName"),
-                        CFSTR("Zelvo MF 6200 PS"), false);
-    SimSessionSetTicket(session_, CFSTR("PMPrinterInfoTicket"), printerInfo_);
-    SimSessionSetTicket(session_, CFSTR("PMPrintSettingsTicket"), settings_);
-    const Rect dialogBounds = {0, 0, 600, 800};
-    dialog_ = SimCreateWindow(&dialogBounds);
-    const Rect paneBounds = {20, 20, 320, 560};
-    userPane_ = SimCreateUserPane(dialog_, nullptr, &paneBounds);
+    printing_ = std::make_unique<SimPrintDialog>();
+    printing_->MakeWindow(CFSTR("Zelvo MF 6200 PS"));
+    printing_->ShowUserPane(true);
+    session_ = printing_->session();
+    settings_ = printing_->settings();
+    dialog_ = printing_->window();
+    userPane_ = printing_->userPane();
   }
   void TearDown() override {
     RefuseVisibilityFor(nullptr);
     delete pane_;
-    DisposeWindow(dialog_);
-    SimReleasePrintSession(session_);
-    SimReleaseTicket(printerInfo_);
-    SimReleaseTicket(settings_);
+    printing_.reset();
     bundle_.reset();
     LeakCheckedTest::TearDown();
   }
@@ -92,8 +87,8 @@ class LinkedPaneTest : public LeakCheckedTest {
   EnvGuard env_;
   Owned<CFBundleRef> bundle_;
   InspectablePane* pane_ = nullptr;
+  std::unique_ptr<SimPrintDialog> printing_;  // the session, the tickets and the window
   PMPrintSession session_ = nullptr;
-  PMTicketRef printerInfo_ = nullptr;
   PMTicketRef settings_ = nullptr;
   WindowRef dialog_ = nullptr;
   ControlRef userPane_ = nullptr;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "JobTypes.h"
 #include "PrintDialog.h"
 
 namespace {
@@ -26,17 +27,6 @@ enum {
   kUserCodeLabel = 105,
   kFileNameLabel = 110,
   kPasswordNote = 203
-};
-
-// Job types, numbered as the popup's items.
-enum {
-  kJobTypeNormalPrint = 1,
-  kJobTypeSamplePrint = 2,
-  kJobTypeLockedPrint = 3,
-  kJobTypePausedPrint = 4,
-  kJobTypeSavedPrint = 5,
-  kJobTypeSaveDocumentPrint = 6,
-  kJobTypeDocumentServer = 7
 };
 
 #define kFactoryText "1BBDFF59-0D1C-47D8-AE61-3985943E5EB1"

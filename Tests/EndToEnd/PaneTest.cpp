@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "JobTypes.h"
 #include "ProcessRunner.h"
 
 namespace {
@@ -51,14 +52,16 @@ struct JobType {
   bool fileName;      // the file name field is enabled and in the summary
 };
 
+// The item numbers are the pane's own; what each item shows and writes is
+// what a user expects of it.
 const JobType kJobTypes[] = {
-    {1, "Normal", "Normal Print", "Normal", false, false},
-    {2, "Sample", "Sample Print", "Sample Print", false, false},
-    {3, "Locked", "Locked Print", "Locked Print", true, false},
-    {4, "Paused", "Paused Print", "Paused Print", false, true},
-    {5, "Saved", "Saved Print", "Saved Print", true, true},
-    {6, "SaveDocument", "Save Document Print", "Save Document Print", true, true},
-    {7, "DocumentServer", "Document Server", "Document Server", true, true},
+    {kJobTypeNormalPrint, "Normal", "Normal Print", "Normal", false, false},
+    {kJobTypeSamplePrint, "Sample", "Sample Print", "Sample Print", false, false},
+    {kJobTypeLockedPrint, "Locked", "Locked Print", "Locked Print", true, false},
+    {kJobTypePausedPrint, "Paused", "Paused Print", "Paused Print", false, true},
+    {kJobTypeSavedPrint, "Saved", "Saved Print", "Saved Print", true, true},
+    {kJobTypeSaveDocumentPrint, "SaveDocument", "Save Document Print", "Save Document Print", true, true},
+    {kJobTypeDocumentServer, "DocumentServer", "Document Server", "Document Server", true, true},
 };
 
 // ---- Running pdehost ----

@@ -18,12 +18,11 @@
 #include <cstring>
 #include <string>
 
+#include "FixtureInstance.h"
 #include "JobLogPlatform.h"
 
 namespace {
 
-#define kDialogExtensionTypeID "BDB091F4-E57F-11D3-B5CC-0050E4603277"
-#define kDialogExtensionInterfaceID "A996FD7E-B738-11D3-8519-0050E4603277"
 #define kFactoryID "5C1D7E2A-8B3F-4A6D-9E0C-1F2A3B4C5D6E"
 #define kUnknownOnlyFactoryID "7E0A1B2C-3D4E-4F50-8A6B-7C8D9E0F1A2B"
 #define kBundleID "com.zelvo.test.pdehost.FixturePane"
@@ -353,34 +352,17 @@ OSStatus Terminate(PMPDEContext context, OSStatus) {
 
 // ---- The instance ----
 
-struct Instance {
-  IUnknownVTbl* vtable;
-  IUnknownVTbl vtableStorage;
-  CFUUIDRef factoryID;
-  ULONG refCount;
+struct Instance : FixtureInstance {
   bool offersDialogExtension;
 };
-
-ULONG AddRef(void* self) { return ++static_cast<Instance*>(self)->refCount; }
-
-ULONG ReleaseInstance(void* self) {
-  auto* instance = static_cast<Instance*>(self);
-  if (--instance->refCount > 0) return instance->refCount;
-  CFPlugInRemoveInstanceForFactory(instance->factoryID);
-  CFRelease(instance->factoryID);
-  std::free(instance);
-  return 0;
-}
 
 HRESULT QueryInterface(void* self, REFIID iid, LPVOID* out) {
   auto* instance = static_cast<Instance*>(self);
   CFUUIDRef requested = CFUUIDCreateFromUUIDBytes(kCFAllocatorDefault, iid);
-  CFUUIDRef dialogExtension = CFUUIDCreateFromString(kCFAllocatorDefault, CFSTR(kDialogExtensionInterfaceID));
+  CFUUIDRef dialogExtension = CFUUIDCreateFromString(kCFAllocatorDefault, CFSTR(kPDEInterfaceIDString));
   HRESULT result = E_NOINTERFACE;
   *out = nullptr;
-  if (CFEqual(requested, IUnknownUUID)) {
-    AddRef(self);
-    *out = self;
+  if (FixtureAnswersUnknown(self, requested, out)) {
     result = S_OK;
   } else if (instance->offersDialogExtension && CFEqual(requested, dialogExtension)) {
     auto* interface = static_cast<Interface*>(std::calloc(1, sizeof(Interface)));
@@ -396,21 +378,12 @@ HRESULT QueryInterface(void* self, REFIID iid, LPVOID* out) {
 }
 
 void* MakeInstance(CFUUIDRef typeID, const char* factoryID, bool offersDialogExtension) {
-  CFUUIDRef ourType = CFUUIDCreateFromString(kCFAllocatorDefault, CFSTR(kDialogExtensionTypeID));
+  CFUUIDRef ourType = CFUUIDCreateFromString(kCFAllocatorDefault, CFSTR(kPDEPlugInTypeIDString));
   const bool wanted = CFEqual(typeID, ourType);
   CFRelease(ourType);
   if (!wanted) return nullptr;
-  auto* instance = static_cast<Instance*>(std::calloc(1, sizeof(Instance)));
-  instance->vtable = &instance->vtableStorage;
-  instance->vtableStorage.QueryInterface = QueryInterface;
-  instance->vtableStorage.AddRef = AddRef;
-  instance->vtableStorage.Release = ReleaseInstance;
-  CFStringRef factoryText = CFStringCreateWithCString(kCFAllocatorDefault, factoryID, kCFStringEncodingUTF8);
-  instance->factoryID = CFUUIDCreateFromString(kCFAllocatorDefault, factoryText);
-  CFRelease(factoryText);
-  instance->refCount = 1;
+  auto* instance = static_cast<Instance*>(NewFixtureInstance(sizeof(Instance), factoryID, QueryInterface));
   instance->offersDialogExtension = offersDialogExtension;
-  CFPlugInAddInstanceForFactory(instance->factoryID);
   return instance;
 }
 

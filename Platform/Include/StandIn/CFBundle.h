@@ -1,6 +1,6 @@
 /* CFBundle.h: bundles: CFBundleCreate, CFBundleGetBundleWithIdentifier,
- * CFBundleGetIdentifier, CFBundleLoadExecutable,
- * CFBundleGetFunctionPointerForName, CFBundleCopyResourceURL,
+ * CFBundleGetIdentifier, CFBundleGetFunctionPointerForName (which loads the
+ * executable), CFBundleCopyResourceURL,
  * CFBundleCopyLocalizedString and CFBundleGetTypeID.
  *
  * A bundle is a directory X/ holding Contents/Info.plist (a dictionary),
@@ -51,7 +51,6 @@ CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef bundleID);
 CFStringRef CFBundleGetIdentifier(CFBundleRef bundle);
 /* dlopen of the executable; true when it is loaded. A failure is reported
  * on standard error. */
-Boolean CFBundleLoadExecutable(CFBundleRef bundle);
 /* Loads the executable if needed; NULL when the symbol is not there. */
 void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef functionName);
 /* name.type (or name alone when type is NULL or empty) in the localization's

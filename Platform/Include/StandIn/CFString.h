@@ -9,11 +9,10 @@
  * encoding lacks or a buffer that is too small. CFStringCompare offers the
  * literal comparison only (options 0: UTF-16 unit by unit, case-sensitive,
  * no normalisation); any other option stops the program with a message.
- * CFStringCreateWithFormat understands the printf conversions for integers,
- * floating point numbers, characters and C strings (%s is UTF-8 text here),
- * with flags, width, precision and the length modifiers hh h l ll z t j L,
- * plus %@ for an object (a string's text, a number's value); a format it
- * cannot read, or positional arguments, give NULL. */
+ * CFStringCreateWithFormat understands the directives the product formats
+ * with: %s (UTF-8 text here), %c, %ld with an optional 0 flag and width
+ * (%02ld), and %%; any other directive stops the program with a message.
+ * Text that is not UTF-8 gives NULL. */
 #ifndef JOBLOG_STANDIN_CFSTRING_H
 #define JOBLOG_STANDIN_CFSTRING_H
 

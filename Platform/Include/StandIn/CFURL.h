@@ -1,6 +1,6 @@
 /* CFURL.h: file URLs: CFURLCreateWithFileSystemPath,
- * CFURLCopyFileSystemPath, CFURLGetFileSystemRepresentation,
- * CFURLCreateDataAndPropertiesFromResource and CFURLGetTypeID.
+ * CFURLGetFileSystemRepresentation and
+ * CFURLCreateDataAndPropertiesFromResource.
  * Only POSIX paths exist; a relative path is taken against the current
  * directory when the URL is made. Reading a resource reads the whole file;
  * properties are not offered (asking for them is an error). */
@@ -29,10 +29,8 @@ enum {
   kCFURLResourceAccessViolationError = -13
 };
 
-CFTypeID CFURLGetTypeID(void);
 CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef allocator, CFStringRef filePath,
                                        CFURLPathStyle pathStyle, Boolean isDirectory);
-CFStringRef CFURLCopyFileSystemPath(CFURLRef anURL, CFURLPathStyle pathStyle);
 /* Writes the path as a NUL-terminated UTF-8 string; false when it does not
  * fit in maxBufLen bytes. */
 Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean resolveAgainstBase,

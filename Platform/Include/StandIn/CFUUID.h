@@ -1,6 +1,6 @@
 /* CFUUID.h: UUID objects: CFUUIDCreateFromString, CFUUIDCreateFromUUIDBytes,
- * CFUUIDGetConstantUUIDWithBytes, CFUUIDGetUUIDBytes, CFUUIDCreateString and
- * CFUUIDGetTypeID. Two UUID objects are CFEqual when their 16 bytes are.
+ * CFUUIDGetConstantUUIDWithBytes, CFUUIDGetUUIDBytes and CFUUIDCreateString.
+ * Two UUID objects are CFEqual when their 16 bytes are.
  * A string must have the form XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX in hex
  * digits of either case, else the result is NULL. A constant UUID is made
  * once per distinct value and lives for the whole process: callers never
@@ -21,7 +21,6 @@ typedef struct CFUUIDBytes {
   UInt8 byte8, byte9, byte10, byte11, byte12, byte13, byte14, byte15;
 } CFUUIDBytes;
 
-CFTypeID CFUUIDGetTypeID(void);
 CFUUIDRef CFUUIDCreateFromString(CFAllocatorRef alloc, CFStringRef uuidStr);
 CFUUIDRef CFUUIDCreateFromUUIDBytes(CFAllocatorRef alloc, CFUUIDBytes bytes);
 CFUUIDRef CFUUIDGetConstantUUIDWithBytes(CFAllocatorRef alloc, UInt8 byte0, UInt8 byte1,

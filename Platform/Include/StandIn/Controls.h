@@ -12,7 +12,7 @@
  *   whose later sub-controls move up one index. Sub-control indexes start
  *   at 1. Bounds are local to the window's content area and do not change
  *   on embedding.
- * - SetControlValue and SetControlMinimum/Maximum keep the value within
+ * - SetControlValue and SetControlMaximum keep the value within
  *   minimum..maximum.
  * - IsControlEnabled is the control's own state; IsControlVisible is true
  *   when the control and every control it is embedded in are visible.
@@ -119,7 +119,6 @@ void SetControlBounds(ControlRef control, const Rect* bounds);
 SInt16 GetControlValue(ControlRef theControl);
 void SetControlValue(ControlRef theControl, SInt16 newValue);
 SInt16 GetControlMinimum(ControlRef theControl);
-void SetControlMinimum(ControlRef theControl, SInt16 newMinimum);
 SInt16 GetControlMaximum(ControlRef theControl);
 void SetControlMaximum(ControlRef theControl, SInt16 newMaximum);
 

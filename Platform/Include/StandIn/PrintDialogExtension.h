@@ -1,7 +1,8 @@
 /* PrintDialogExtension.h: the published interface through which the print
  * dialog calls a dialog extension: PMPlugInHeader, PMPlugInAPIVersion,
  * PlugInIntf, PlugInIntfVTable and the types of its entries (PMPDEContext,
- * PMPDEFlags, PMPDERef). Types only; there are no calls here.
+ * PMPDEFlags, PMPDERef), and the UUIDs that name the dialog-extension
+ * plug-in type and its interface. Types only; there are no calls here.
  *
  * The 32-bit platform carried the pane object's address in a 32-bit
  * PMPDEContext. Here PMPDEContext is pointer-sized, so the address of an
@@ -18,6 +19,11 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* The plug-in type whose factories the printing system asks for a dialog
+ * extension, and the interface it then asks each instance for. */
+#define kPDEPlugInTypeIDString "BDB091F4-E57F-11D3-B5CC-0050E4603277"
+#define kPDEInterfaceIDString "A996FD7E-B738-11D3-8519-0050E4603277"
 
 typedef struct OpaquePMPDEContext* PMPDEContext;
 typedef struct OpaquePMPDERef* PMPDERef;

@@ -8,10 +8,8 @@
 
 #include "JobLogPlatform.h"
 
-// The plug-in type of print dialog extensions: the type the factory makes.
-#define kPDEPlugInTypeIDString "BDB091F4-E57F-11D3-B5CC-0050E4603277"
-// The dialog-extension interface that QueryInterface hands out.
-#define kPDEInterfaceIDString "A996FD7E-B738-11D3-8519-0050E4603277"
+// The factory makes instances of kPDEPlugInTypeIDString, which hand out
+// kPDEInterfaceIDString (both from the platform's dialog-extension header).
 
 // QueryInterface's answer when there is no memory for an interface record
 // (the COM code for out of memory).

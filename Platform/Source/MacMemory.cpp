@@ -1,4 +1,4 @@
-// Pointer memory, BlockMove and the beep.
+// Pointer memory and BlockMove; NewPtr fails on request (PlatformSimulation.h).
 #include <cstdlib>
 #include <cstring>
 
@@ -7,13 +7,11 @@
 namespace {
 
 int gNewPtrFailures = 0;
-UInt32 gBeeps = 0;
 
 }  // namespace
 
 namespace standin {
 
-void ResetBeeps() { gBeeps = 0; }
 void ResetNewPtrFailures() { gNewPtrFailures = 0; }
 
 }  // namespace standin
@@ -33,8 +31,4 @@ void BlockMove(const void* srcPtr, void* destPtr, Size byteCount) {
   if (byteCount > 0) std::memmove(destPtr, srcPtr, static_cast<size_t>(byteCount));
 }
 
-void SysBeep(SInt16) { ++gBeeps; }
-
 void SimFailNextNewPtr(int count) { gNewPtrFailures = count > 0 ? count : 0; }
-
-UInt32 SimGetBeepCount(void) { return gBeeps; }

@@ -1,5 +1,5 @@
-// Windows: content bounds, the root control, disposal; the dialog host's
-// window and user pane; and QuickDraw's OffsetRect.
+// Windows: content bounds, the root control, disposal; and the windows and
+// user panes that the print dialog makes (PlatformSimulation.h).
 #include "HIToolboxInternal.h"
 
 OpaqueWindowPtr::OpaqueWindowPtr(const Rect& content)
@@ -19,14 +19,6 @@ void DisposeWindow(WindowRef window) {
   if (window == nullptr) return;
   window->focus = nullptr;
   delete window;
-}
-
-void OffsetRect(Rect* r, SInt16 dh, SInt16 dv) {
-  if (r == nullptr) return;
-  r->left = static_cast<SInt16>(r->left + dh);
-  r->right = static_cast<SInt16>(r->right + dh);
-  r->top = static_cast<SInt16>(r->top + dv);
-  r->bottom = static_cast<SInt16>(r->bottom + dv);
 }
 
 WindowRef SimCreateWindow(const Rect* contentBounds) {
