@@ -20,13 +20,11 @@ namespace {
 
 // "(" twelve digits ")" becomes "(STAMP)": the minute may turn between the
 // run and the expected snippet.
-std::string withoutStamps(const std::string& text)
-{
+std::string withoutStamps(const std::string& text) {
     std::string result;
     for (size_t at = 0; at < text.size();) {
         bool stamp = text[at] == '(' && at + 13 < text.size() && text[at + 13] == ')';
-        for (size_t i = at + 1; stamp && i < at + 13; ++i)
-            stamp = text[i] >= '0' && text[i] <= '9';
+        for (size_t i = at + 1; stamp && i < at + 13; ++i) stamp = text[i] >= '0' && text[i] <= '9';
         result += stamp ? std::string("(STAMP)") : std::string(1, text[at]);
         at += stamp ? 14 : 1;
     }
@@ -34,8 +32,7 @@ std::string withoutStamps(const std::string& text)
 }
 
 // The snippet the job gets with this line end, or "" when it cannot be built.
-std::string expectedSnippet(const JobInfo* job_info, const std::string& options, const char* lf)
-{
+std::string expectedSnippet(const JobInfo* job_info, const std::string& options, const char* lf) {
     size_t size = insertStringSizeForJob(job_info, options.c_str());
     std::string buffer(size, '\0');
     int saved = err_no;
@@ -44,8 +41,7 @@ std::string expectedSnippet(const JobInfo* job_info, const std::string& options,
     return built == 0 ? withoutStamps(buffer.c_str()) : std::string();
 }
 
-void checkErrorLine(const JobInfo* job_info)
-{
+void checkErrorLine(const JobInfo* job_info) {
     char line[160];
     formatErrorLine(line, sizeof(line), job_info);
     std::string text(line);
@@ -59,8 +55,7 @@ void checkErrorLine(const JobInfo* job_info)
 }
 
 void checkSpliced(const JobInfo* job_info, const std::string& options, const std::string& job,
-                  const InProcessSplice& run, size_t at, const std::string& first_line_end)
-{
+                  const InProcessSplice& run, size_t at, const std::string& first_line_end) {
     FUZZ_CHECK(run.out.size() > job.size(), "a snippet was added");
     FUZZ_CHECK(run.out.compare(0, at, job, 0, at) == 0, "the job before the snippet is unchanged");
     size_t inserted = run.out.size() - job.size();
@@ -80,12 +75,12 @@ void checkSpliced(const JobInfo* job_info, const std::string& options, const std
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     size_t newline = input.find('\n');
     const std::string options = input.substr(0, newline);
-    const std::string job = newline == std::string::npos ? std::string() : input.substr(newline + 1);
+    const std::string job =
+        newline == std::string::npos ? std::string() : input.substr(newline + 1);
 
     const char* argv[] = {"joblogfilter", "1", "fuzzuser", "title", "1", options.c_str()};
     clearError();
@@ -101,14 +96,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     InProcessSplice run = spliceInProcess(job_info, options, job);
     FUZZ_CHECK(run.result >= 0, "the streams open");
     if (run.result == 0) {
-        FUZZ_CHECK(at != std::string::npos || run.out == job, "a job without a snippet is unchanged");
-        if (at != std::string::npos)
-            checkSpliced(job_info, options, job, run, at, first_line_end);
+        FUZZ_CHECK(at != std::string::npos || run.out == job,
+                   "a job without a snippet is unchanged");
+        if (at != std::string::npos) checkSpliced(job_info, options, job, run, at, first_line_end);
     } else {
         FUZZ_CHECK(err_no != 0, "a failure has a cause");
         checkErrorLine(job_info);
         if (at == std::string::npos) {
-            FUZZ_CHECK(held && err_no == ERR_NOT_HOLDABLE, "only a held job without a place fails there");
+            FUZZ_CHECK(held && err_no == ERR_NOT_HOLDABLE,
+                       "only a held job without a place fails there");
             FUZZ_CHECK(run.out.empty(), "nothing of a job that cannot be held is written");
         } else {
             FUZZ_CHECK(run.out == job.substr(0, at), "nothing past the snippet's place is written");

@@ -25,8 +25,8 @@ int getInsertString(const JobInfo* job_info, char* insert_str, size_t size_of_in
                     const char* string_including_linefeed_code, int size_of_string);
 
 // The same with a line ending the caller already knows.
-int getInsertStringWithLinefeed(const JobInfo* job_info, char* insert_str, size_t size_of_insert_str,
-                                const char* linefeed_code);
+int getInsertStringWithLinefeed(const JobInfo* job_info, char* insert_str,
+                                size_t size_of_insert_str, const char* linefeed_code);
 
 // The first line ending of the data: CR LF, CR or LF (LF when none is found).
 void getLinefeedCode(const char* string_including_linefeed_code, char* linefeed_code,

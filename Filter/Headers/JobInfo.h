@@ -39,10 +39,10 @@
 #define NOT_SET_CHOICE "Not-Set"
 
 typedef struct JobInfo {
-    const char* id;           // argv[1], borrowed
+    const char* id;  // argv[1], borrowed
     int num_options;
-    cups_option_t* options;   // owned; from cupsParseOptions
-    const char* user;         // argv[2], the requesting user, borrowed
+    cups_option_t* options;  // owned; from cupsParseOptions
+    const char* user;        // argv[2], the requesting user, borrowed
     int num_defaults;
     cups_option_t* defaults;  // owned; the queue's defaults of our options (never the password)
     int password_min_digits;  // the model's password length from the PPD; 0 when unknown

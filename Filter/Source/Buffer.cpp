@@ -6,17 +6,14 @@
 
 #include "CUPSFilter.h"
 
-static int isLineEnd(char c)
-{
+static int isLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
 
 int compareWithSearchString(const char* compared_str, const char* end_of_compare,
-                            const char* search_str)
-{
+                            const char* search_str) {
     for (; *search_str != '\0'; ++compared_str, ++search_str) {
-        if (*compared_str != *search_str)
-            return COMPARE_MISMATCH;
+        if (*compared_str != *search_str) return COMPARE_MISMATCH;
         if (compared_str == end_of_compare)
             return search_str[1] == '\0' ? COMPARE_MATCH : COMPARE_PARTIAL;
     }
@@ -27,16 +24,13 @@ int compareWithSearchString(const char* compared_str, const char* end_of_compare
 // than stepping from line to line, jump from one first_byte to the next
 // (memchr takes many bytes per step) and keep the first that begins a line.
 const char* searchNextCandidateHeadOfLine(const char* current_head_of_line,
-                                          const char* end_of_search, char first_byte)
-{
+                                          const char* end_of_search, char first_byte) {
     const char* from = current_head_of_line + 1;
     while (from <= end_of_search) {
-        const char* found =
-            static_cast<const char*>(memchr(from, first_byte, static_cast<size_t>(end_of_search - from) + 1));
-        if (found == nullptr)
-            return nullptr;
-        if (isLineEnd(found[-1]))
-            return found;
+        const char* found = static_cast<const char*>(
+            memchr(from, first_byte, static_cast<size_t>(end_of_search - from) + 1));
+        if (found == nullptr) return nullptr;
+        if (isLineEnd(found[-1])) return found;
         from = found + 1;
     }
     return nullptr;

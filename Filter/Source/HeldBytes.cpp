@@ -9,20 +9,17 @@
 // As for the filter's own streams: one system call per 64 KiB, not per block.
 #define HELD_STREAM_BUFFER_SIZE (64 * 1024)
 
-void initHeldBytes(HeldBytes* held)
-{
+void initHeldBytes(HeldBytes* held) {
     memset(held, 0, sizeof(*held));
 }
 
-static const char* temporaryDirectory(void)
-{
+static const char* temporaryDirectory(void) {
     const char* directory = getenv("TMPDIR");
     return directory != nullptr && *directory != '\0' ? directory : "/tmp";
 }
 
 // A file nobody else can open: it has no name from the moment it exists.
-static int openTemporaryFile(HeldBytes* held)
-{
+static int openTemporaryFile(HeldBytes* held) {
     const char* directory = temporaryDirectory();
     char path[4096];
     held->copy_buffer = static_cast<char*>(malloc(INPUT_BLOCK_SIZE));
@@ -33,13 +30,11 @@ static int openTemporaryFile(HeldBytes* held)
     }
     int length = snprintf(path, sizeof(path), "%s/joblogfilter-XXXXXX", directory);
     int fd = length > 0 && static_cast<size_t>(length) < sizeof(path) ? mkstemp(path) : -1;
-    if (fd >= 0)
-        unlink(path);
+    if (fd >= 0) unlink(path);
     held->file = fd >= 0 ? fdopen(fd, "w+b") : nullptr;
     if (held->file == nullptr) {
         recordErrorAbout(ERR_TEMP_FILE, directory);
-        if (fd >= 0)
-            close(fd);
+        if (fd >= 0) close(fd);
         return 1;
     }
     setvbuf(held->file, held->stream_buffer, _IOFBF, HELD_STREAM_BUFFER_SIZE);
@@ -47,8 +42,7 @@ static int openTemporaryFile(HeldBytes* held)
 }
 
 // Follows the first line to its line end: CR LF, a lone CR or LF.
-static void noteFirstLine(HeldBytes* held, const char* bytes, size_t length)
-{
+static void noteFirstLine(HeldBytes* held, const char* bytes, size_t length) {
     for (size_t i = 0; i < length && held->length + i < 2; ++i)
         held->first_bytes[held->length + i] = bytes[i];
     if (held->after_cr && length > 0) {
@@ -57,11 +51,9 @@ static void noteFirstLine(HeldBytes* held, const char* bytes, size_t length)
         held->first_line += bytes[0] == '\n';
         return;
     }
-    if (held->first_line != 0)
-        return;
+    if (held->first_line != 0) return;
     for (size_t i = 0; i < length; ++i) {
-        if (bytes[i] != '\r' && bytes[i] != '\n')
-            continue;
+        if (bytes[i] != '\r' && bytes[i] != '\n') continue;
         held->first_line = held->length + i + 1;
         if (bytes[i] == '\n')
             strcpy(held->linefeed_code, "\n");
@@ -74,12 +66,9 @@ static void noteFirstLine(HeldBytes* held, const char* bytes, size_t length)
     }
 }
 
-int holdBytes(HeldBytes* held, const char* bytes, size_t length)
-{
-    if (length == 0)
-        return 0;
-    if (held->file == nullptr && openTemporaryFile(held) != 0)
-        return 1;
+int holdBytes(HeldBytes* held, const char* bytes, size_t length) {
+    if (length == 0) return 0;
+    if (held->file == nullptr && openTemporaryFile(held) != 0) return 1;
     if (fwrite(bytes, 1, length, held->file) != length) {
         recordErrorAbout(ERR_TEMP_FILE, temporaryDirectory());
         return 1;
@@ -89,8 +78,7 @@ int holdBytes(HeldBytes* held, const char* bytes, size_t length)
     return 0;
 }
 
-int canGoAfterFirstLine(HeldBytes* held)
-{
+int canGoAfterFirstLine(HeldBytes* held) {
     // A CR as the very last byte of the job is a line end of its own.
     if (held->after_cr) {
         held->after_cr = 0;
@@ -99,10 +87,8 @@ int canGoAfterFirstLine(HeldBytes* held)
     return held->length >= 2 && memcmp(held->first_bytes, "%!", 2) == 0 && held->first_line != 0;
 }
 
-int writeHeldBytes(HeldBytes* held, unsigned long long from, unsigned long long to, FILE* dest)
-{
-    if (from >= to)
-        return 0;
+int writeHeldBytes(HeldBytes* held, unsigned long long from, unsigned long long to, FILE* dest) {
+    if (from >= to) return 0;
     if (fflush(held->file) != 0 || fseeko(held->file, static_cast<off_t>(from), SEEK_SET) != 0) {
         recordErrorAbout(ERR_TEMP_FILE, temporaryDirectory());
         return 1;
@@ -122,10 +108,8 @@ int writeHeldBytes(HeldBytes* held, unsigned long long from, unsigned long long 
     return 0;
 }
 
-void releaseHeldBytes(HeldBytes* held)
-{
-    if (held->file != nullptr)
-        fclose(held->file);
+void releaseHeldBytes(HeldBytes* held) {
+    if (held->file != nullptr) fclose(held->file);
     free(held->copy_buffer);
     free(held->stream_buffer);
     initHeldBytes(held);

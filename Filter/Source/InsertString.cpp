@@ -25,20 +25,22 @@ static const char SAMPLE_PRINT_TEMPLATE[] =
 static const char DOCUMENT_SERVER_TEMPLATE[] =
     USER_INFO_REQUEST "mark%s  (%s) (%s) (%s) (%s) {storedprint} stopped%scleartomark%s";
 
-#define SET_JOB_TYPE ">> /ZDeviceProcSet /ProcSet findresource /SetJobType get exec%s} stopped cleartomark%s"
+#define SET_JOB_TYPE \
+    ">> /ZDeviceProcSet /ProcSet findresource /SetJobType get exec%s} stopped cleartomark%s"
 
-static const char PAUSED_PRINT_TEMPLATE[] =
-    USER_INFO_REQUEST
-    "mark {%s<<%s\t/JobType 3%s\t/JobInfo <<\t/UserID (%s)%s\t\t/Time (%s)%s\t\t/JobID (%s)%s\t>>%s" SET_JOB_TYPE;
+static const char PAUSED_PRINT_TEMPLATE[] = USER_INFO_REQUEST
+    "mark {%s<<%s\t/JobType 3%s\t/JobInfo <<\t/UserID (%s)%s\t\t/Time (%s)%s\t\t/JobID "
+    "(%s)%s\t>>%s" SET_JOB_TYPE;
 
-#define SAVED_JOB_INFO \
-    "mark {%s<<%s\t/JobType 3%s\t/JobInfo <<\t/UserID (%s)%s\t\t/Time (%s)%s\t\t/Password (%s)%s\t\t/JobID (%s)%s\t>>%s"
+#define SAVED_JOB_INFO                                                                      \
+    "mark {%s<<%s\t/JobType 3%s\t/JobInfo <<\t/UserID (%s)%s\t\t/Time (%s)%s\t\t/Password " \
+    "(%s)%s\t\t/JobID (%s)%s\t>>%s"
 
-static const char SAVED_PRINT_TEMPLATE[] =
-    USER_INFO_REQUEST SAVED_JOB_INFO "\t/JobAttr <<\t/Save 1%s\t\t/Public false%s\t\t>>%s" SET_JOB_TYPE;
+static const char SAVED_PRINT_TEMPLATE[] = USER_INFO_REQUEST SAVED_JOB_INFO
+    "\t/JobAttr <<\t/Save 1%s\t\t/Public false%s\t\t>>%s" SET_JOB_TYPE;
 
-static const char SAVE_DOCUMENT_PRINT_TEMPLATE[] =
-    USER_INFO_REQUEST SAVED_JOB_INFO "\t/JobAttr <<\t/Save 2%s\t\t/Public false%s\t\t>>%s" SET_JOB_TYPE;
+static const char SAVE_DOCUMENT_PRINT_TEMPLATE[] = USER_INFO_REQUEST SAVED_JOB_INFO
+    "\t/JobAttr <<\t/Save 2%s\t\t/Public false%s\t\t>>%s" SET_JOB_TYPE;
 
 // One slot of a template: a line ending goes in as it is; a value goes in as
 // the body of a PostScript string literal, escaped.
@@ -47,13 +49,11 @@ typedef struct Slot {
     int is_value;
 } Slot;
 
-static Slot lineEnd(const char* linefeed_code)
-{
+static Slot lineEnd(const char* linefeed_code) {
     return Slot{linefeed_code, 0};
 }
 
-static Slot value(const char* text)
-{
+static Slot value(const char* text) {
     return Slot{text, 1};
 }
 
@@ -71,7 +71,7 @@ typedef struct JobValues {
 #define NEEDS_FILE_NAME 4
 
 // The user-information request's slots, which begin every snippet.
-#define USER_INFO_SLOTS(values, lf)                                                          \
+#define USER_INFO_SLOTS(values, lf)                                                              \
     lineEnd(lf), value((values).userid), value((values).usercode), value((values).current_time), \
         lineEnd(lf), lineEnd(lf)
 
@@ -82,10 +82,8 @@ typedef struct SnippetWriter {
     size_t used;
 } SnippetWriter;
 
-static int appendBytes(SnippetWriter* writer, const char* bytes, size_t length)
-{
-    if (writer->size - writer->used <= length)
-        return 0;
+static int appendBytes(SnippetWriter* writer, const char* bytes, size_t length) {
+    if (writer->size - writer->used <= length) return 0;
     memcpy(writer->dest + writer->used, bytes, length);
     writer->used += length;
     return 1;
@@ -94,8 +92,7 @@ static int appendBytes(SnippetWriter* writer, const char* bytes, size_t length)
 // Parentheses and backslashes are escaped so that no value can end its string
 // early; bytes outside printable ASCII become octal escapes so that no value
 // can start a line of its own.
-static int appendPostScriptString(SnippetWriter* writer, const char* text)
-{
+static int appendPostScriptString(SnippetWriter* writer, const char* text) {
     for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c != '\0'; ++c) {
         char escaped[5];
         int length;
@@ -105,23 +102,20 @@ static int appendPostScriptString(SnippetWriter* writer, const char* text)
             length = snprintf(escaped, sizeof(escaped), "\\%03o", *c);
         else
             length = snprintf(escaped, sizeof(escaped), "%c", *c);
-        if (!appendBytes(writer, escaped, static_cast<size_t>(length)))
-            return 0;
+        if (!appendBytes(writer, escaped, static_cast<size_t>(length))) return 0;
     }
     return 1;
 }
 
 // Fills the template's slots in order. 0 when the snippet was written whole.
 static int fillTemplate(char* insert_str, size_t size_of_insert_str, const char* format,
-                        const Slot* slots, size_t slot_count)
-{
+                        const Slot* slots, size_t slot_count) {
     SnippetWriter writer = {insert_str, size_of_insert_str, 0};
     size_t next_slot = 0;
     for (const char* p = format; *p != '\0'; ++p) {
         int written;
         if (p[0] == '%' && p[1] == 's') {
-            if (next_slot == slot_count)
-                return 1;
+            if (next_slot == slot_count) return 1;
             const Slot& slot = slots[next_slot++];
             written = slot.is_value ? appendPostScriptString(&writer, slot.text)
                                     : appendBytes(&writer, slot.text, strlen(slot.text));
@@ -129,19 +123,16 @@ static int fillTemplate(char* insert_str, size_t size_of_insert_str, const char*
         } else {
             written = appendBytes(&writer, p, 1);
         }
-        if (!written)
-            return 1;
+        if (!written) return 1;
     }
-    if (next_slot != slot_count)
-        return 1;
+    if (next_slot != slot_count) return 1;
     insert_str[writer.used] = '\0';
     return 0;
 }
 
 // Looks up what the job type needs, in the order user ID, password, file
 // name, then the time stamp and the user code. 0 when everything is there.
-static int collectJobValues(const JobInfo* job_info, int needs, JobValues* values)
-{
+static int collectJobValues(const JobInfo* job_info, int needs, JobValues* values) {
     int use_user_code = useUserCode(job_info);
 
     // Normal Print also asks for the user ID, but goes on without one.
@@ -149,22 +140,19 @@ static int collectJobValues(const JobInfo* job_info, int needs, JobValues* value
     int went_on_without_user_id = 0;
     values->userid = getUserID(job_info);
     if (values->userid == nullptr) {
-        if (needs & NEEDS_USER_ID)
-            return 1;
+        if (needs & NEEDS_USER_ID) return 1;
         values->userid = "";
         went_on_without_user_id = nothing_recorded;
     }
     values->password = "";
     if (needs & NEEDS_PASSWORD) {
         values->password = getPassword(job_info);
-        if (values->password == nullptr)
-            return 1;
+        if (values->password == nullptr) return 1;
     }
     values->filename = "";
     if (needs & NEEDS_FILE_NAME) {
         values->filename = getFileName(job_info);
-        if (values->filename == nullptr)
-            return 1;
+        if (values->filename == nullptr) return 1;
     }
 
     // One time stamp for every slot, even across a minute boundary.
@@ -185,15 +173,13 @@ static int collectJobValues(const JobInfo* job_info, int needs, JobValues* value
     return 0;
 }
 
-static int builderFailed(void)
-{
+static int builderFailed(void) {
     recordError(ERR_JOB_INFO);
     return 1;
 }
 
 static int buildSnippet(char* insert_str, size_t size_of_insert_str, const char* format,
-                        const Slot* slots, size_t slot_count)
-{
+                        const Slot* slots, size_t slot_count) {
     if (fillTemplate(insert_str, size_of_insert_str, format, slots, slot_count) != 0)
         return builderFailed();
     return 0;
@@ -202,69 +188,73 @@ static int buildSnippet(char* insert_str, size_t size_of_insert_str, const char*
 #define SLOT_COUNT(slots) (sizeof(slots) / sizeof((slots)[0]))
 
 static int getInsertStringForNormalPrint(const JobInfo* job_info, char* insert_str, size_t size,
-                                         const char* lf)
-{
+                                         const char* lf) {
     JobValues values;
-    if (collectJobValues(job_info, 0, &values) != 0)
-        return builderFailed();
+    if (collectJobValues(job_info, 0, &values) != 0) return builderFailed();
     const Slot slots[] = {USER_INFO_SLOTS(values, lf)};
     return buildSnippet(insert_str, size, NORMAL_PRINT_TEMPLATE, slots, SLOT_COUNT(slots));
 }
 
 static int getInsertStringForLockedPrint(const JobInfo* job_info, char* insert_str, size_t size,
-                                         const char* lf)
-{
+                                         const char* lf) {
     JobValues values;
     if (collectJobValues(job_info, NEEDS_USER_ID | NEEDS_PASSWORD, &values) != 0)
         return builderFailed();
     const Slot slots[] = {
-        USER_INFO_SLOTS(values, lf),
-        lineEnd(lf), value(values.userid), value(values.current_time), value(values.password),
-        lineEnd(lf), lineEnd(lf),
+        USER_INFO_SLOTS(values, lf), lineEnd(lf), value(values.userid), value(values.current_time),
+        value(values.password),      lineEnd(lf), lineEnd(lf),
     };
     return buildSnippet(insert_str, size, LOCKED_PRINT_TEMPLATE, slots, SLOT_COUNT(slots));
 }
 
 static int getInsertStringForSamplePrint(const JobInfo* job_info, char* insert_str, size_t size,
-                                         const char* lf)
-{
+                                         const char* lf) {
     JobValues values;
-    if (collectJobValues(job_info, NEEDS_USER_ID, &values) != 0)
-        return builderFailed();
+    if (collectJobValues(job_info, NEEDS_USER_ID, &values) != 0) return builderFailed();
     const Slot slots[] = {
-        USER_INFO_SLOTS(values, lf),
-        lineEnd(lf), value(values.userid), value(values.current_time), lineEnd(lf), lineEnd(lf),
+        USER_INFO_SLOTS(values, lf), lineEnd(lf), value(values.userid),
+        value(values.current_time),  lineEnd(lf), lineEnd(lf),
     };
     return buildSnippet(insert_str, size, SAMPLE_PRINT_TEMPLATE, slots, SLOT_COUNT(slots));
 }
 
 static int getInsertStringForDocumentServerPrint(const JobInfo* job_info, char* insert_str,
-                                                 size_t size, const char* lf)
-{
+                                                 size_t size, const char* lf) {
     JobValues values;
     if (collectJobValues(job_info, NEEDS_USER_ID | NEEDS_PASSWORD | NEEDS_FILE_NAME, &values) != 0)
         return builderFailed();
     const Slot slots[] = {
         USER_INFO_SLOTS(values, lf),
-        lineEnd(lf), value(values.userid), value(values.current_time), value(values.password),
-        value(values.filename), lineEnd(lf), lineEnd(lf),
+        lineEnd(lf),
+        value(values.userid),
+        value(values.current_time),
+        value(values.password),
+        value(values.filename),
+        lineEnd(lf),
+        lineEnd(lf),
     };
     return buildSnippet(insert_str, size, DOCUMENT_SERVER_TEMPLATE, slots, SLOT_COUNT(slots));
 }
 
 static int getInsertStringForPausedPrint(const JobInfo* job_info, char* insert_str, size_t size,
-                                         const char* lf)
-{
+                                         const char* lf) {
     JobValues values;
     if (collectJobValues(job_info, NEEDS_USER_ID | NEEDS_FILE_NAME, &values) != 0)
         return builderFailed();
     const Slot slots[] = {
         USER_INFO_SLOTS(values, lf),
-        lineEnd(lf), lineEnd(lf), lineEnd(lf),
-        value(values.userid), lineEnd(lf),
-        value(values.current_time), lineEnd(lf),
-        value(values.filename), lineEnd(lf),
-        lineEnd(lf), lineEnd(lf), lineEnd(lf),
+        lineEnd(lf),
+        lineEnd(lf),
+        lineEnd(lf),
+        value(values.userid),
+        lineEnd(lf),
+        value(values.current_time),
+        lineEnd(lf),
+        value(values.filename),
+        lineEnd(lf),
+        lineEnd(lf),
+        lineEnd(lf),
+        lineEnd(lf),
     };
     return buildSnippet(insert_str, size, PAUSED_PRINT_TEMPLATE, slots, SLOT_COUNT(slots));
 }
@@ -272,81 +262,92 @@ static int getInsertStringForPausedPrint(const JobInfo* job_info, char* insert_s
 // Saved Print and Save Document Print share their slots; only the template's
 // "/Save" digit differs.
 static int getInsertStringForStoredJob(const JobInfo* job_info, char* insert_str, size_t size,
-                                       const char* lf, const char* format)
-{
+                                       const char* lf, const char* format) {
     JobValues values;
     if (collectJobValues(job_info, NEEDS_USER_ID | NEEDS_PASSWORD | NEEDS_FILE_NAME, &values) != 0)
         return builderFailed();
     const Slot slots[] = {
         USER_INFO_SLOTS(values, lf),
-        lineEnd(lf), lineEnd(lf), lineEnd(lf),
-        value(values.userid), lineEnd(lf),
-        value(values.current_time), lineEnd(lf),
-        value(values.password), lineEnd(lf),
-        value(values.filename), lineEnd(lf),
-        lineEnd(lf), lineEnd(lf), lineEnd(lf), lineEnd(lf), lineEnd(lf), lineEnd(lf),
+        lineEnd(lf),
+        lineEnd(lf),
+        lineEnd(lf),
+        value(values.userid),
+        lineEnd(lf),
+        value(values.current_time),
+        lineEnd(lf),
+        value(values.password),
+        lineEnd(lf),
+        value(values.filename),
+        lineEnd(lf),
+        lineEnd(lf),
+        lineEnd(lf),
+        lineEnd(lf),
+        lineEnd(lf),
+        lineEnd(lf),
+        lineEnd(lf),
     };
     return buildSnippet(insert_str, size, format, slots, SLOT_COUNT(slots));
 }
 
 static int getInsertStringForSavedPrint(const JobInfo* job_info, char* insert_str, size_t size,
-                                        const char* lf)
-{
+                                        const char* lf) {
     return getInsertStringForStoredJob(job_info, insert_str, size, lf, SAVED_PRINT_TEMPLATE);
 }
 
 static int getInsertStringForSav2Print(const JobInfo* job_info, char* insert_str, size_t size,
-                                       const char* lf)
-{
-    return getInsertStringForStoredJob(job_info, insert_str, size, lf, SAVE_DOCUMENT_PRINT_TEMPLATE);
+                                       const char* lf) {
+    return getInsertStringForStoredJob(job_info, insert_str, size, lf,
+                                       SAVE_DOCUMENT_PRINT_TEMPLATE);
 }
 
-size_t insertStringSize(const char* options_argument)
-{
+size_t insertStringSize(const char* options_argument) {
     size_t options_length = options_argument != nullptr ? strlen(options_argument) : 0;
     return INSERT_STRING_SIZE + 8 * options_length;
 }
 
-size_t insertStringSizeForJob(const JobInfo* job_info, const char* options_argument)
-{
+size_t insertStringSizeForJob(const JobInfo* job_info, const char* options_argument) {
     return insertStringSize(options_argument) + 8 * valuesLengthBeyondOptions(job_info);
 }
 
 int getInsertString(const JobInfo* job_info, char* insert_str, size_t size_of_insert_str,
-                    const char* string_including_linefeed_code, int size_of_string)
-{
+                    const char* string_including_linefeed_code, int size_of_string) {
     char linefeed_code[3];
     getLinefeedCode(string_including_linefeed_code, linefeed_code, size_of_string);
     return getInsertStringWithLinefeed(job_info, insert_str, size_of_insert_str, linefeed_code);
 }
 
-int getInsertStringWithLinefeed(const JobInfo* job_info, char* insert_str, size_t size_of_insert_str,
-                                const char* linefeed_code)
-{
+int getInsertStringWithLinefeed(const JobInfo* job_info, char* insert_str,
+                                size_t size_of_insert_str, const char* linefeed_code) {
     int result;
     switch (getJobType(job_info)) {
-    case JOB_TYPE_LOCKED_PRINT:
-        result = getInsertStringForLockedPrint(job_info, insert_str, size_of_insert_str, linefeed_code);
-        break;
-    case JOB_TYPE_SAMPLE_PRINT:
-        result = getInsertStringForSamplePrint(job_info, insert_str, size_of_insert_str, linefeed_code);
-        break;
-    case JOB_TYPE_DOCUMENT_SERVER:
-        result = getInsertStringForDocumentServerPrint(job_info, insert_str, size_of_insert_str,
-                                                       linefeed_code);
-        break;
-    case JOB_TYPE_PAUSED_PRINT:
-        result = getInsertStringForPausedPrint(job_info, insert_str, size_of_insert_str, linefeed_code);
-        break;
-    case JOB_TYPE_SAVED_PRINT:
-        result = getInsertStringForSavedPrint(job_info, insert_str, size_of_insert_str, linefeed_code);
-        break;
-    case JOB_TYPE_SAVE_DOCUMENT_PRINT:
-        result = getInsertStringForSav2Print(job_info, insert_str, size_of_insert_str, linefeed_code);
-        break;
-    default:
-        result = getInsertStringForNormalPrint(job_info, insert_str, size_of_insert_str, linefeed_code);
-        break;
+        case JOB_TYPE_LOCKED_PRINT:
+            result = getInsertStringForLockedPrint(job_info, insert_str, size_of_insert_str,
+                                                   linefeed_code);
+            break;
+        case JOB_TYPE_SAMPLE_PRINT:
+            result = getInsertStringForSamplePrint(job_info, insert_str, size_of_insert_str,
+                                                   linefeed_code);
+            break;
+        case JOB_TYPE_DOCUMENT_SERVER:
+            result = getInsertStringForDocumentServerPrint(job_info, insert_str, size_of_insert_str,
+                                                           linefeed_code);
+            break;
+        case JOB_TYPE_PAUSED_PRINT:
+            result = getInsertStringForPausedPrint(job_info, insert_str, size_of_insert_str,
+                                                   linefeed_code);
+            break;
+        case JOB_TYPE_SAVED_PRINT:
+            result = getInsertStringForSavedPrint(job_info, insert_str, size_of_insert_str,
+                                                  linefeed_code);
+            break;
+        case JOB_TYPE_SAVE_DOCUMENT_PRINT:
+            result = getInsertStringForSav2Print(job_info, insert_str, size_of_insert_str,
+                                                 linefeed_code);
+            break;
+        default:
+            result = getInsertStringForNormalPrint(job_info, insert_str, size_of_insert_str,
+                                                   linefeed_code);
+            break;
     }
     if (result != 0) {
         recordError(ERR_JOB_INFO);
@@ -356,8 +357,7 @@ int getInsertStringWithLinefeed(const JobInfo* job_info, char* insert_str, size_
 }
 
 void getLinefeedCode(const char* string_including_linefeed_code, char* linefeed_code,
-                     int size_of_string)
-{
+                     int size_of_string) {
     enum { START, IN_LINE, AFTER_CR } state = START;
     const char* result = "\n";
     for (int i = 0; i < size_of_string; ++i) {
@@ -379,8 +379,7 @@ void getLinefeedCode(const char* string_including_linefeed_code, char* linefeed_
     strcpy(linefeed_code, result);
 }
 
-void getCurrentTime(char* current_time)
-{
+void getCurrentTime(char* current_time) {
     // localtime (unlike localtime_r) reads TZ again, which the driver may have set.
     time_t now = time(nullptr);
     const struct tm* local = localtime(&now);

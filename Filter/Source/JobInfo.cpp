@@ -11,8 +11,7 @@
 #include "CUPSFilter.h"
 #include "QueuePPD.h"
 
-JobInfo* CreateJobInfo(int argc, const char* const* argv)
-{
+JobInfo* CreateJobInfo(int argc, const char* const* argv) {
     (void)argc;
     JobInfo* job_info = static_cast<JobInfo*>(malloc(sizeof(JobInfo)));
     if (job_info == nullptr) {
@@ -30,10 +29,8 @@ JobInfo* CreateJobInfo(int argc, const char* const* argv)
     return job_info;
 }
 
-void DisposeJobInfo(JobInfo* job_info)
-{
-    if (job_info == nullptr)
-        return;
+void DisposeJobInfo(JobInfo* job_info) {
+    if (job_info == nullptr) return;
     cupsFreeOptions(job_info->num_options, job_info->options);
     cupsFreeOptions(job_info->num_defaults, job_info->defaults);
     free(job_info);
@@ -47,76 +44,64 @@ static const char* const OPTIONS_WITH_QUEUE_DEFAULTS[] = {
 
 // The job's own options among those, to mark over the queue's defaults. Only
 // these matter here, and libcups leaks a little for others (its PPD cache).
-static int ownOptionsWithQueueDefaults(const JobInfo* job_info, cups_option_t** options)
-{
+static int ownOptionsWithQueueDefaults(const JobInfo* job_info, cups_option_t** options) {
     int num_options = 0;
     *options = nullptr;
     for (const char* name : OPTIONS_WITH_QUEUE_DEFAULTS) {
         const char* value = cupsGetOption(name, job_info->num_options, job_info->options);
-        if (value != nullptr)
-            num_options = cupsAddOption(name, value, num_options, options);
+        if (value != nullptr) num_options = cupsAddOption(name, value, num_options, options);
     }
     return num_options;
 }
 
-void loadQueueDefaults(JobInfo* job_info, const char* ppd_path)
-{
-    if (ppd_path == nullptr || *ppd_path == '\0')
-        return;
+void loadQueueDefaults(JobInfo* job_info, const char* ppd_path) {
+    if (ppd_path == nullptr || *ppd_path == '\0') return;
     cups_option_t* own_options;
     int num_own_options = ownOptionsWithQueueDefaults(job_info, &own_options);
     QueuePPD* ppd = openQueuePPD(ppd_path, num_own_options, own_options);
     cupsFreeOptions(num_own_options, own_options);
-    if (ppd == nullptr)
-        return;
+    if (ppd == nullptr) return;
     for (const char* name : OPTIONS_WITH_QUEUE_DEFAULTS) {
         const char* value = markedValue(ppd, name);
         if (value != nullptr && strcasecmp(value, NOT_SET_CHOICE) != 0)
-            job_info->num_defaults = cupsAddOption(name, value, job_info->num_defaults, &job_info->defaults);
+            job_info->num_defaults =
+                cupsAddOption(name, value, job_info->num_defaults, &job_info->defaults);
     }
-    passcodeLength(ppd, OPTION_PASSWORD, &job_info->password_min_digits, &job_info->password_max_digits);
+    passcodeLength(ppd, OPTION_PASSWORD, &job_info->password_min_digits,
+                   &job_info->password_max_digits);
     closeQueuePPD(ppd);
 }
 
-size_t valuesLengthBeyondOptions(const JobInfo* job_info)
-{
+size_t valuesLengthBeyondOptions(const JobInfo* job_info) {
     size_t length = job_info->user != nullptr ? strlen(job_info->user) : 0;
-    for (int i = 0; i < job_info->num_defaults; ++i)
-        length += strlen(job_info->defaults[i].value);
+    for (int i = 0; i < job_info->num_defaults; ++i) length += strlen(job_info->defaults[i].value);
     return length;
 }
 
 // The value of an option exactly as the job carries it, or NULL; no error is
 // recorded.
-static const char* findOption(const JobInfo* job_info, const char* option_name)
-{
+static const char* findOption(const JobInfo* job_info, const char* option_name) {
     return cupsGetOption(option_name, job_info->num_options, job_info->options);
 }
 
 // A text option's value in any of its forms: plain, "Custom.VALUE" (as
 // dialogs send a typed value; CUPS reads the prefix in any letter case), or
 // "Not-Set", an untouched field, which is no value.
-static const char* findTextOption(const JobInfo* job_info, const char* option_name)
-{
+static const char* findTextOption(const JobInfo* job_info, const char* option_name) {
     const char* value = findOption(job_info, option_name);
-    if (value == nullptr || strcasecmp(value, NOT_SET_CHOICE) == 0)
-        return nullptr;
+    if (value == nullptr || strcasecmp(value, NOT_SET_CHOICE) == 0) return nullptr;
     size_t prefix_length = strlen(CUSTOM_VALUE_PREFIX);
-    if (strncasecmp(value, CUSTOM_VALUE_PREFIX, prefix_length) == 0)
-        return value + prefix_length;
+    if (strncasecmp(value, CUSTOM_VALUE_PREFIX, prefix_length) == 0) return value + prefix_length;
     return value;
 }
 
-static const char* findQueueDefault(const JobInfo* job_info, const char* option_name)
-{
+static const char* findQueueDefault(const JobInfo* job_info, const char* option_name) {
     return cupsGetOption(option_name, job_info->num_defaults, job_info->defaults);
 }
 
-const char* getCupsOption(const JobInfo* job_info, const char* option_name)
-{
+const char* getCupsOption(const JobInfo* job_info, const char* option_name) {
     const char* value = findOption(job_info, option_name);
-    if (value == nullptr)
-        recordErrorAbout(ERR_NO_OPTION, option_name);
+    if (value == nullptr) recordErrorAbout(ERR_NO_OPTION, option_name);
     return value;
 }
 
@@ -135,8 +120,7 @@ static const struct {
 };
 
 // Exact, whole and case-sensitive; anything unknown is a Normal job.
-static int jobTypeOfValue(const char* value)
-{
+static int jobTypeOfValue(const char* value) {
     for (const auto& job_type : JOB_TYPES) {
         if (strcmp(value, job_type.value) == 0 || strcmp(value, job_type.keyword) == 0)
             return job_type.job_type;
@@ -146,41 +130,34 @@ static int jobTypeOfValue(const char* value)
 
 // A Job PIN from a client that knows only the standard attributes makes the
 // job a Locked Print job, unless the job names its type itself.
-static int isLockedByJobPassword(const JobInfo* job_info)
-{
+static int isLockedByJobPassword(const JobInfo* job_info) {
     return findOption(job_info, OPTION_JOB_TYPE) == nullptr &&
            findOption(job_info, ATTRIBUTE_PASSWORD) != nullptr;
 }
 
-int getJobType(const JobInfo* job_info)
-{
+int getJobType(const JobInfo* job_info) {
     const char* value = findOption(job_info, OPTION_JOB_TYPE);
-    if (value != nullptr)
-        return jobTypeOfValue(value);
-    if (isLockedByJobPassword(job_info))
-        return JOB_TYPE_LOCKED_PRINT;
+    if (value != nullptr) return jobTypeOfValue(value);
+    if (isLockedByJobPassword(job_info)) return JOB_TYPE_LOCKED_PRINT;
     value = findQueueDefault(job_info, OPTION_JOB_TYPE);
     return value != nullptr ? jobTypeOfValue(value) : JOB_TYPE_NORMAL_PRINT;
 }
 
-const char* jobTypeName(int job_type)
-{
+const char* jobTypeName(int job_type) {
     for (const auto& known : JOB_TYPES) {
-        if (known.job_type == job_type && job_type != JOB_TYPE_NORMAL_PRINT)
-            return known.value;
+        if (known.job_type == job_type && job_type != JOB_TYPE_NORMAL_PRINT) return known.value;
     }
     return "Normal Print";
 }
 
-const char* optionDescription(const char* option_name)
-{
+const char* optionDescription(const char* option_name) {
     static const struct {
         const char* name;
         const char* description;
     } descriptions[] = {
-        {OPTION_USER_ID, "a user ID"},       {ATTRIBUTE_ACCOUNTING_USER_ID, "a user ID"},
-        {OPTION_PASSWORD, "a password"},     {ATTRIBUTE_PASSWORD, "a password"},
-        {OPTION_USER_CODE, "a user code"},   {ATTRIBUTE_ACCOUNT_ID, "a user code"},
+        {OPTION_USER_ID, "a user ID"},     {ATTRIBUTE_ACCOUNTING_USER_ID, "a user ID"},
+        {OPTION_PASSWORD, "a password"},   {ATTRIBUTE_PASSWORD, "a password"},
+        {OPTION_USER_CODE, "a user code"}, {ATTRIBUTE_ACCOUNT_ID, "a user code"},
         {OPTION_FILE_NAME, "a file name"},
     };
     for (const auto& known : descriptions) {
@@ -190,32 +167,25 @@ const char* optionDescription(const char* option_name)
     return "a value";
 }
 
-int useUserCode(const JobInfo* job_info)
-{
+int useUserCode(const JobInfo* job_info) {
     const char* value = findOption(job_info, OPTION_ENABLE_USER_CODE);
-    if (value == nullptr && findOption(job_info, ATTRIBUTE_ACCOUNT_ID) != nullptr)
-        return 1;
-    if (value == nullptr)
-        value = findQueueDefault(job_info, OPTION_ENABLE_USER_CODE);
+    if (value == nullptr && findOption(job_info, ATTRIBUTE_ACCOUNT_ID) != nullptr) return 1;
+    if (value == nullptr) value = findQueueDefault(job_info, OPTION_ENABLE_USER_CODE);
     return value != nullptr && strcasecmp(value, "True") == 0;
 }
 
 // Our own option, else the standard attribute, else the queue's default; an
 // absent value is recorded as the absence of our option.
-static const char* getValue(const JobInfo* job_info, const char* option_name, const char* attribute_name)
-{
+static const char* getValue(const JobInfo* job_info, const char* option_name,
+                            const char* attribute_name) {
     const char* value = findTextOption(job_info, option_name);
-    if (value == nullptr && attribute_name != nullptr)
-        value = findOption(job_info, attribute_name);
-    if (value == nullptr)
-        value = findQueueDefault(job_info, option_name);
-    if (value == nullptr)
-        recordErrorAbout(ERR_NO_OPTION, option_name);
+    if (value == nullptr && attribute_name != nullptr) value = findOption(job_info, attribute_name);
+    if (value == nullptr) value = findQueueDefault(job_info, option_name);
+    if (value == nullptr) recordErrorAbout(ERR_NO_OPTION, option_name);
     return value;
 }
 
-const char* getUserID(const JobInfo* job_info)
-{
+const char* getUserID(const JobInfo* job_info) {
     // A client that sent only a Job PIN: the job is held under the name of
     // the user who printed it, which is what that user types at the printer.
     if (isLockedByJobPassword(job_info) && job_info->user != nullptr &&
@@ -226,19 +196,16 @@ const char* getUserID(const JobInfo* job_info)
     return getValue(job_info, OPTION_USER_ID, ATTRIBUTE_ACCOUNTING_USER_ID);
 }
 
-const char* getUserCode(const JobInfo* job_info)
-{
+const char* getUserCode(const JobInfo* job_info) {
     // The account ID is the user code first where it also switched the code on.
     if (findOption(job_info, OPTION_ENABLE_USER_CODE) == nullptr) {
         const char* account_id = findOption(job_info, ATTRIBUTE_ACCOUNT_ID);
-        if (account_id != nullptr)
-            return account_id;
+        if (account_id != nullptr) return account_id;
     }
     return getValue(job_info, OPTION_USER_CODE, ATTRIBUTE_ACCOUNT_ID);
 }
 
-const char* getFileName(const JobInfo* job_info)
-{
+const char* getFileName(const JobInfo* job_info) {
     return getValue(job_info, OPTION_FILE_NAME, nullptr);
 }
 
@@ -246,30 +213,25 @@ const char* getFileName(const JobInfo* job_info)
 // stored job may go without one, as the Job Log pane lets it; a locked job
 // never. Without a PPD the model is unknown and any password goes to the
 // printer.
-static int isPasswordForModel(const JobInfo* job_info, const char* password)
-{
-    if (job_info->password_max_digits <= 0)
-        return 1;
-    if (*password == '\0' && getJobType(job_info) != JOB_TYPE_LOCKED_PRINT)
-        return 1;
+static int isPasswordForModel(const JobInfo* job_info, const char* password) {
+    if (job_info->password_max_digits <= 0) return 1;
+    if (*password == '\0' && getJobType(job_info) != JOB_TYPE_LOCKED_PRINT) return 1;
     size_t digits = strspn(password, "0123456789");
-    return password[digits] == '\0' && digits >= static_cast<size_t>(job_info->password_min_digits) &&
+    return password[digits] == '\0' &&
+           digits >= static_cast<size_t>(job_info->password_min_digits) &&
            digits <= static_cast<size_t>(job_info->password_max_digits);
 }
 
-static const char* checkedPassword(const JobInfo* job_info, const char* password, const char* source)
-{
-    if (isPasswordForModel(job_info, password))
-        return password;
+static const char* checkedPassword(const JobInfo* job_info, const char* password,
+                                   const char* source) {
+    if (isPasswordForModel(job_info, password)) return password;
     recordErrorAbout(ERR_BAD_PASSWORD, source);
     return nullptr;
 }
 
-const char* getPassword(const JobInfo* job_info)
-{
+const char* getPassword(const JobInfo* job_info) {
     const char* value = findTextOption(job_info, OPTION_PASSWORD);
-    if (value != nullptr)
-        return checkedPassword(job_info, value, OPTION_PASSWORD);
+    if (value != nullptr) return checkedPassword(job_info, value, OPTION_PASSWORD);
     value = findOption(job_info, ATTRIBUTE_PASSWORD);
     if (value == nullptr) {
         recordErrorAbout(ERR_NO_OPTION, OPTION_PASSWORD);
@@ -285,7 +247,6 @@ const char* getPassword(const JobInfo* job_info)
     return checkedPassword(job_info, value, ATTRIBUTE_PASSWORD);
 }
 
-const char* getClientTimeZone(const JobInfo* job_info)
-{
+const char* getClientTimeZone(const JobInfo* job_info) {
     return findTextOption(job_info, OPTION_TIME_ZONE);
 }

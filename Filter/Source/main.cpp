@@ -23,8 +23,7 @@ static char output_stream_buffer[STREAM_BUFFER_SIZE];
 
 static void useClientTimeZone(const JobInfo* job_info);
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     FILE* src = stdin;
     FILE* dest = stdout;
     JobInfo* job_info = nullptr;
@@ -63,8 +62,7 @@ int main(int argc, char* argv[])
 
     // The snippet holds values from the options and the queue's defaults, so
     // its size follows theirs.
-    if (spliceJob(src, dest, job_info, insertStringSizeForJob(job_info, argv[5])) != 0)
-        goto exit;
+    if (spliceJob(src, dest, job_info, insertStringSizeForJob(job_info, argv[5])) != 0) goto exit;
 
     // The last buffered bytes can still fail (a full disk, a closed pipe).
     if (fflush(dest) != 0) {
@@ -74,10 +72,8 @@ int main(int argc, char* argv[])
     failed = 0;
 
 exit:
-    if (src != nullptr && src != stdin)
-        fclose(src);
-    if (failed)
-        reportError(job_info);
+    if (src != nullptr && src != stdin) fclose(src);
+    if (failed) reportError(job_info);
     DisposeJobInfo(job_info);
     return failed;
 }
@@ -86,10 +82,11 @@ exit:
 // A value that is no POSIX TZ rule could name a file for the C library to
 // open (a FIFO would stall the queue): it is left out, and the stamp is in
 // the filter's own zone. The value itself stays out of the log.
-static void useClientTimeZone(const JobInfo* job_info)
-{
+static void useClientTimeZone(const JobInfo* job_info) {
     const char* time_zone = getClientTimeZone(job_info);
     if (time_zone != nullptr && !applyClientTimeZone(time_zone))
-        fputs("WARNING: Ignoring " OPTION_TIME_ZONE ", which is no POSIX TZ rule such as JST-9; "
-              "the time stamp is in the server's zone\n", stderr);
+        fputs("WARNING: Ignoring " OPTION_TIME_ZONE
+              ", which is no POSIX TZ rule such as JST-9; "
+              "the time stamp is in the server's zone\n",
+              stderr);
 }

@@ -9,20 +9,18 @@
 namespace {
 
 struct CompareCase {
-    const char* data;    // the bytes from the comparison point to the block's end
+    const char* data;  // the bytes from the comparison point to the block's end
     const char* search;
     int expected;
 };
 
-void PrintTo(const CompareCase& c, std::ostream* os)
-{
+void PrintTo(const CompareCase& c, std::ostream* os) {
     *os << testing::PrintToString(std::string(c.data));
 }
 
 class CompareWithSearchString : public testing::TestWithParam<CompareCase> {};
 
-TEST_P(CompareWithSearchString, GivesMatchPartialOrMismatch)
-{
+TEST_P(CompareWithSearchString, GivesMatchPartialOrMismatch) {
     const CompareCase& c = GetParam();
     std::string data = c.data;
     // The byte after the block must never be read; a marker byte there would
@@ -52,15 +50,13 @@ struct NextHeadCase {
     int expected_offset;  // -1 for none
 };
 
-void PrintTo(const NextHeadCase& c, std::ostream* os)
-{
+void PrintTo(const NextHeadCase& c, std::ostream* os) {
     *os << testing::PrintToString(std::string(c.block));
 }
 
 class SearchNextCandidateHeadOfLine : public testing::TestWithParam<NextHeadCase> {};
 
-TEST_P(SearchNextCandidateHeadOfLine, FindsTheNextLineHeadThatCouldHoldTheMarker)
-{
+TEST_P(SearchNextCandidateHeadOfLine, FindsTheNextLineHeadThatCouldHoldTheMarker) {
     const NextHeadCase& c = GetParam();
     std::string block = c.block;
     const char* end = block.data() + block.size() - 1;
@@ -71,16 +67,13 @@ TEST_P(SearchNextCandidateHeadOfLine, FindsTheNextLineHeadThatCouldHoldTheMarker
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SearchNextCandidateHeadOfLine,
-    testing::Values(NextHeadCase{"ab\n%d", 3},
-                    NextHeadCase{"ab\r\n%d", 4},
+    testing::Values(NextHeadCase{"ab\n%d", 3}, NextHeadCase{"ab\r\n%d", 4},
                     NextHeadCase{"ab\r%d", 3},
-                    NextHeadCase{"ab\n\n\r\n\r%d", 7},     // empty lines are skipped
-                    NextHeadCase{"ab\nc\nx%y\n%", 9},       // the head may be the last byte
-                    NextHeadCase{"%b\n%d", 3},                 // not the current head itself
-                    NextHeadCase{"a%b%c", -1},                  // not at a line head
-                    NextHeadCase{"ab\n c\n%\n", 6},
-                    NextHeadCase{"ab\n", -1},
-                    NextHeadCase{"abc\nd\ne\n", -1},
-                    NextHeadCase{"x", -1}));
+                    NextHeadCase{"ab\n\n\r\n\r%d", 7},  // empty lines are skipped
+                    NextHeadCase{"ab\nc\nx%y\n%", 9},   // the head may be the last byte
+                    NextHeadCase{"%b\n%d", 3},          // not the current head itself
+                    NextHeadCase{"a%b%c", -1},          // not at a line head
+                    NextHeadCase{"ab\n c\n%\n", 6}, NextHeadCase{"ab\n", -1},
+                    NextHeadCase{"abc\nd\ne\n", -1}, NextHeadCase{"x", -1}));
 
 }  // namespace

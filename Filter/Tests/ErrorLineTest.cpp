@@ -24,32 +24,39 @@ struct ErrorCase {
     std::string written;  // what standard output holds
 };
 
-FilterRun onQueue(const std::string& options, const std::string& ppd, const std::string& job = kJob)
-{
+FilterRun onQueue(const std::string& options, const std::string& ppd,
+                  const std::string& job = kJob) {
     FilterRun run{options, job};
     run.env = {"PPD=" + kFixtures + "/" + ppd};
     return run;
 }
 
-std::vector<ErrorCase> errorCases()
-{
+std::vector<ErrorCase> errorCases() {
     std::vector<ErrorCase> cases = {
-        {"missing user ID", {"com.zelvo.pm.JobType=SamplePrint", kJob},
-         "ERROR: A Sample Print job needs a user ID in com.zelvo.pm.UserID; print it again with one",
+        {"missing user ID",
+         {"com.zelvo.pm.JobType=SamplePrint", kJob},
+         "ERROR: A Sample Print job needs a user ID in com.zelvo.pm.UserID; print it again with "
+         "one",
          "%!PS\n%%Title: t\n"},
-        {"missing password", {"com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=u", kJob},
-         "ERROR: A Locked Print job needs a password in com.zelvo.pm.Password; print it again with one",
+        {"missing password",
+         {"com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=u", kJob},
+         "ERROR: A Locked Print job needs a password in com.zelvo.pm.Password; print it again with "
+         "one",
          "%!PS\n%%Title: t\n"},
-        {"missing file name", {"com.zelvo.pm.JobType='Paused Print' com.zelvo.pm.UserID=u", kJob},
-         "ERROR: A Paused Print job needs a file name in com.zelvo.pm.FileName; print it again with one",
+        {"missing file name",
+         {"com.zelvo.pm.JobType='Paused Print' com.zelvo.pm.UserID=u", kJob},
+         "ERROR: A Paused Print job needs a file name in com.zelvo.pm.FileName; print it again "
+         "with one",
          "%!PS\n%%Title: t\n"},
-        {"user code switched on without one", {"com.zelvo.pm.EnableUserCode..b.=True", kJob},
+        {"user code switched on without one",
+         {"com.zelvo.pm.EnableUserCode..b.=True", kJob},
          "ERROR: The user code is switched on, but the job has none in com.zelvo.pm.UserCode; "
          "print it again with one",
          "%!PS\n%%Title: t\n"},
         {"password too long for the model",
-         onQueue("com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=u com.zelvo.pm.Password=98765",
-                 "joblog-lp4100.ppd"),
+         onQueue(
+             "com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=u com.zelvo.pm.Password=98765",
+             "joblog-lp4100.ppd"),
          "ERROR: com.zelvo.pm.Password must be 4 digits for a Locked Print job on this printer; "
          "print it again",
          "%!PS\n%%Title: t\n"},
@@ -61,18 +68,23 @@ std::vector<ErrorCase> errorCases()
          "printer; print it again",
          "%!PS\n%%Title: t\n"},
         {"Job PIN too short for the model", onQueue("job-password=987", "joblog-mf6200.ppd"),
-         "ERROR: job-password must be 4 to 8 digits for a Locked Print job on this printer; print it again",
+         "ERROR: job-password must be 4 to 8 digits for a Locked Print job on this printer; print "
+         "it again",
          "%!PS\n%%Title: t\n"},
-        {"Job PIN encrypted", {"job-password=98765 job-password-encryption=sha2-256", kJob},
+        {"Job PIN encrypted",
+         {"job-password=98765 job-password-encryption=sha2-256", kJob},
          "ERROR: The job-password arrived encrypted; the printer needs the PIN as it was typed",
          "%!PS\n%%Title: t\n"},
         {"held job that is no PostScript",
-         {"com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=u com.zelvo.pm.Password=98765", "plain text\n"},
+         {"com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=u com.zelvo.pm.Password=98765",
+          "plain text\n"},
          "ERROR: A Locked Print job must be PostScript with a first line beginning %! to be held; "
          "nothing was printed",
          ""},
-        {"write to a full device", {"", kJob},
-         "ERROR: Cannot pass the job on to the printer's backend: No space left on device", ""},
+        {"write to a full device",
+         {"", kJob},
+         "ERROR: Cannot pass the job on to the printer's backend: No space left on device",
+         ""},
     };
     cases.back().run.stdout_path = "/dev/full";
 
@@ -89,8 +101,7 @@ std::vector<ErrorCase> errorCases()
     return cases;
 }
 
-TEST(ErrorLine, EachFailureNamesItsCause)
-{
+TEST(ErrorLine, EachFailureNamesItsCause) {
     for (const ErrorCase& c : errorCases()) {
         SCOPED_TRACE(c.name);
         FilterResult result = runFilter(c.run);
@@ -105,10 +116,11 @@ TEST(ErrorLine, EachFailureNamesItsCause)
     }
 }
 
-TEST(ErrorLine, FilesAndSystemErrorsAreNamed)
-{
-    FilterResult missing = runFilterWithArguments({"joblogfilter", "1", "u", "t", "1", "", "/nonexistent/job.ps"});
-    EXPECT_EQ(missing.err, "ERROR: Cannot open the job file /nonexistent/job.ps: No such file or directory\n");
+TEST(ErrorLine, FilesAndSystemErrorsAreNamed) {
+    FilterResult missing =
+        runFilterWithArguments({"joblogfilter", "1", "u", "t", "1", "", "/nonexistent/job.ps"});
+    EXPECT_EQ(missing.err,
+              "ERROR: Cannot open the job file /nonexistent/job.ps: No such file or directory\n");
 
     // A directory opens but cannot be read.
     FilterResult directory = runFilterWithArguments({"joblogfilter", "1", "u", "t", "1", "", "/"});
@@ -122,8 +134,7 @@ TEST(ErrorLine, FilesAndSystemErrorsAreNamed)
                                  ": File name too long\n");
 }
 
-TEST(ErrorLine, MemoryLineCarriesTheSystemsText)
-{
+TEST(ErrorLine, MemoryLineCarriesTheSystemsText) {
     err_no = 0;
     errno = ENOMEM;
     recordError(ERR_MEMORY);

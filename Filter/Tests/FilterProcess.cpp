@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <fstream>
 
-FilterResult runFilter(const FilterRun& run)
-{
-    std::vector<std::string> arguments = {"joblogfilter", "42", "alice", "report", "1", run.options};
+FilterResult runFilter(const FilterRun& run) {
+    std::vector<std::string> arguments = {"joblogfilter", "42", "alice",
+                                          "report",       "1",  run.options};
     ProcessSetup setup;
     setup.environment = run.env;
     setup.outputPath = run.stdout_path;
@@ -24,18 +24,15 @@ FilterResult runFilter(const FilterRun& run)
     }
 
     FilterResult result = RunProcess(JOBLOGFILTER_PATH, arguments, setup);
-    if (!job_path.empty())
-        std::remove(job_path.c_str());
+    if (!job_path.empty()) std::remove(job_path.c_str());
     return result;
 }
 
-FilterResult runFilterWithArguments(const std::vector<std::string>& arguments)
-{
+FilterResult runFilterWithArguments(const std::vector<std::string>& arguments) {
     return RunProcess(JOBLOGFILTER_PATH, arguments);
 }
 
-std::string withoutTimeStamps(const std::string& output)
-{
+std::string withoutTimeStamps(const std::string& output) {
     std::string result;
     size_t at = 0;
     while (at < output.size()) {

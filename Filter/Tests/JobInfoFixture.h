@@ -12,15 +12,13 @@ struct JobInfoDeleter {
 };
 using JobInfoPtr = std::unique_ptr<JobInfo, JobInfoDeleter>;
 
-inline JobInfoPtr jobWithOptions(const std::string& options)
-{
+inline JobInfoPtr jobWithOptions(const std::string& options) {
     const char* argv[] = {"joblogfilter", "7", "alice", "title", "1", options.c_str()};
     return JobInfoPtr(CreateJobInfo(6, argv));
 }
 
 // The same job on a queue with this PPD (a file of Fixtures/, or "" for none).
-inline JobInfoPtr jobOnQueue(const std::string& options, const std::string& ppd)
-{
+inline JobInfoPtr jobOnQueue(const std::string& options, const std::string& ppd) {
     JobInfoPtr job = jobWithOptions(options);
     if (!ppd.empty())
         loadQueueDefaults(job.get(), (std::string(FILTER_FIXTURES_DIR) + "/" + ppd).c_str());

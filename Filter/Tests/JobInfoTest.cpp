@@ -11,12 +11,11 @@
 namespace {
 
 class JobInfoTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { err_no = 0; }
 };
 
-TEST_F(JobInfoTest, RecordHoldsJobIdAndParsedOptions)
-{
+TEST_F(JobInfoTest, RecordHoldsJobIdAndParsedOptions) {
     JobInfoPtr job = jobWithOptions("a=1 b='two words'");
     ASSERT_NE(job, nullptr);
     EXPECT_STREQ(job->id, "7");
@@ -24,16 +23,14 @@ TEST_F(JobInfoTest, RecordHoldsJobIdAndParsedOptions)
     EXPECT_STREQ(getCupsOption(job.get(), "b"), "two words");
 }
 
-TEST_F(JobInfoTest, NoOptionsGiveAnEmptyRecord)
-{
+TEST_F(JobInfoTest, NoOptionsGiveAnEmptyRecord) {
     JobInfoPtr job = jobWithOptions("");
     EXPECT_EQ(job->num_options, 0);
     EXPECT_EQ(getClientTimeZone(job.get()), nullptr);
     EXPECT_EQ(err_no, 0);
 }
 
-TEST_F(JobInfoTest, DisposingNullDoesNothing)
-{
+TEST_F(JobInfoTest, DisposingNullDoesNothing) {
     DisposeJobInfo(nullptr);
 }
 
@@ -42,15 +39,13 @@ struct JobTypeCase {
     int expected;
 };
 
-void PrintTo(const JobTypeCase& c, std::ostream* os)
-{
+void PrintTo(const JobTypeCase& c, std::ostream* os) {
     *os << c.options;
 }
 
 class JobTypeLookup : public testing::TestWithParam<JobTypeCase> {};
 
-TEST_P(JobTypeLookup, ExactWholeValueSelectsTheType)
-{
+TEST_P(JobTypeLookup, ExactWholeValueSelectsTheType) {
     err_no = 0;
     JobInfoPtr job = jobWithOptions(GetParam().options);
     EXPECT_EQ(getJobType(job.get()), GetParam().expected) << GetParam().options;
@@ -64,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                     JobTypeCase{"com.zelvo.pm.JobType='Document Server'", JOB_TYPE_DOCUMENT_SERVER},
                     JobTypeCase{"com.zelvo.pm.JobType='Paused Print'", JOB_TYPE_PAUSED_PRINT},
                     JobTypeCase{"com.zelvo.pm.JobType='Saved Print'", JOB_TYPE_SAVED_PRINT},
-                    JobTypeCase{"com.zelvo.pm.JobType=\"Save Document Print\"", JOB_TYPE_SAVE_DOCUMENT_PRINT},
+                    JobTypeCase{"com.zelvo.pm.JobType=\"Save Document Print\"",
+                                JOB_TYPE_SAVE_DOCUMENT_PRINT},
                     JobTypeCase{"com.zelvo.pm.JobType=Normal", JOB_TYPE_NORMAL_PRINT},
                     JobTypeCase{"com.zelvo.pm.JobType='locked print'", JOB_TYPE_NORMAL_PRINT},
                     JobTypeCase{"com.zelvo.pm.JobType='Locked Print '", JOB_TYPE_NORMAL_PRINT},
@@ -77,36 +73,32 @@ struct UserCodeCase {
     int expected;
 };
 
-void PrintTo(const UserCodeCase& c, std::ostream* os)
-{
+void PrintTo(const UserCodeCase& c, std::ostream* os) {
     *os << c.options;
 }
 
 class UserCodeSwitch : public testing::TestWithParam<UserCodeCase> {};
 
-TEST_P(UserCodeSwitch, OnlyTrueInAnyCaseUnderTheBooleanName)
-{
+TEST_P(UserCodeSwitch, OnlyTrueInAnyCaseUnderTheBooleanName) {
     JobInfoPtr job = jobWithOptions(GetParam().options);
     EXPECT_EQ(useUserCode(job.get()), GetParam().expected) << GetParam().options;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, UserCodeSwitch,
-    testing::Values(UserCodeCase{"com.zelvo.pm.EnableUserCode..b.=True", 1},
-                    UserCodeCase{"com.zelvo.pm.EnableUserCode..b.=true", 1},
-                    UserCodeCase{"com.zelvo.pm.EnableUserCode..b.=TRUE", 1},
-                    // The bare flag form: libcups makes it "true".
-                    UserCodeCase{"com.zelvo.pm.EnableUserCode..b.", 1},
-                    UserCodeCase{"nocom.zelvo.pm.EnableUserCode..b.", 0},
-                    UserCodeCase{"com.zelvo.pm.EnableUserCode..b.=False", 0},
-                    UserCodeCase{"com.zelvo.pm.EnableUserCode..b.=1", 0},
-                    UserCodeCase{"com.zelvo.pm.EnableUserCode..b.=yes", 0},
-                    UserCodeCase{"com.zelvo.pm.EnableUserCode..b.=", 0},
-                    UserCodeCase{"com.zelvo.pm.EnableUserCode=True", 0},
-                    UserCodeCase{"", 0}));
+INSTANTIATE_TEST_SUITE_P(Table, UserCodeSwitch,
+                         testing::Values(UserCodeCase{"com.zelvo.pm.EnableUserCode..b.=True", 1},
+                                         UserCodeCase{"com.zelvo.pm.EnableUserCode..b.=true", 1},
+                                         UserCodeCase{"com.zelvo.pm.EnableUserCode..b.=TRUE", 1},
+                                         // The bare flag form: libcups makes it "true".
+                                         UserCodeCase{"com.zelvo.pm.EnableUserCode..b.", 1},
+                                         UserCodeCase{"nocom.zelvo.pm.EnableUserCode..b.", 0},
+                                         UserCodeCase{"com.zelvo.pm.EnableUserCode..b.=False", 0},
+                                         UserCodeCase{"com.zelvo.pm.EnableUserCode..b.=1", 0},
+                                         UserCodeCase{"com.zelvo.pm.EnableUserCode..b.=yes", 0},
+                                         UserCodeCase{"com.zelvo.pm.EnableUserCode..b.=", 0},
+                                         UserCodeCase{"com.zelvo.pm.EnableUserCode=True", 0},
+                                         UserCodeCase{"", 0}));
 
-TEST_F(JobInfoTest, AbsentOptionRecordsNoOptionOnlyWhenNothingIsRecorded)
-{
+TEST_F(JobInfoTest, AbsentOptionRecordsNoOptionOnlyWhenNothingIsRecorded) {
     JobInfoPtr job = jobWithOptions("com.zelvo.pm.UserID=alice");
     EXPECT_STREQ(getCupsOption(job.get(), OPTION_USER_ID), "alice");
     EXPECT_EQ(err_no, 0);
@@ -119,8 +111,7 @@ TEST_F(JobInfoTest, AbsentOptionRecordsNoOptionOnlyWhenNothingIsRecorded)
     EXPECT_EQ(err_no, ERR_WRITE_OUTPUT) << "the first error wins";
 }
 
-TEST_F(JobInfoTest, TimeZoneIsTakenAsItStands)
-{
+TEST_F(JobInfoTest, TimeZoneIsTakenAsItStands) {
     JobInfoPtr job = jobWithOptions("com.zelvo.pm.TimeZone=IST-5:30");
     EXPECT_STREQ(getClientTimeZone(job.get()), "IST-5:30");
 }
@@ -129,22 +120,20 @@ TEST_F(JobInfoTest, TimeZoneIsTakenAsItStands)
 struct StandInCase {
     const char* name;
     const char* options;
-    const char* user_id;    // nullptr: none
+    const char* user_id;  // nullptr: none
     int use_user_code;
     const char* user_code;  // asked only while the user code is in use
     int job_type;
     const char* password;
 };
 
-void PrintTo(const StandInCase& c, std::ostream* os)
-{
+void PrintTo(const StandInCase& c, std::ostream* os) {
     *os << c.name;
 }
 
 class StandardAttributes : public testing::TestWithParam<StandInCase> {};
 
-TEST_P(StandardAttributes, OurOptionsWinAndAttributesFillTheGaps)
-{
+TEST_P(StandardAttributes, OurOptionsWinAndAttributesFillTheGaps) {
     const StandInCase& c = GetParam();
     err_no = 0;
     JobInfoPtr job = jobWithOptions(c.options);
@@ -156,8 +145,7 @@ TEST_P(StandardAttributes, OurOptionsWinAndAttributesFillTheGaps)
     };
     expectText(getUserID(job.get()), c.user_id, "user ID");
     EXPECT_EQ(useUserCode(job.get()), c.use_user_code);
-    if (c.use_user_code)
-        expectText(getUserCode(job.get()), c.user_code, "user code");
+    if (c.use_user_code) expectText(getUserCode(job.get()), c.user_code, "user code");
     EXPECT_EQ(getJobType(job.get()), c.job_type);
     expectText(getPassword(job.get()), c.password, "password");
 }
@@ -173,34 +161,35 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         StandInCase{"ours only", kOurs, "alice", 1, "11", JOB_TYPE_SAMPLE_PRINT, "1234"},
         StandInCase{"standard only", kStandard, "bob", 1, "0042", JOB_TYPE_LOCKED_PRINT, "9999"},
-        StandInCase{"both", "job-accounting-user-id=bob job-account-id=0042 job-password=9999 "
-                            "com.zelvo.pm.UserID=alice com.zelvo.pm.EnableUserCode..b.=True "
-                            "com.zelvo.pm.UserCode=11 com.zelvo.pm.JobType='Sample Print' "
-                            "com.zelvo.pm.Password=1234",
+        StandInCase{"both",
+                    "job-accounting-user-id=bob job-account-id=0042 job-password=9999 "
+                    "com.zelvo.pm.UserID=alice com.zelvo.pm.EnableUserCode..b.=True "
+                    "com.zelvo.pm.UserCode=11 com.zelvo.pm.JobType='Sample Print' "
+                    "com.zelvo.pm.Password=1234",
                     "alice", 1, "11", JOB_TYPE_SAMPLE_PRINT, "1234"},
         StandInCase{"neither", "", nullptr, 0, nullptr, JOB_TYPE_NORMAL_PRINT, nullptr},
         StandInCase{"our switch off beats an account ID",
-                    "com.zelvo.pm.EnableUserCode..b.=False job-account-id=0042", nullptr, 0, nullptr,
-                    JOB_TYPE_NORMAL_PRINT, nullptr},
-        StandInCase{"our Normal beats a job-password", "com.zelvo.pm.JobType=Normal job-password=9999",
-                    nullptr, 0, nullptr, JOB_TYPE_NORMAL_PRINT, "9999"},
+                    "com.zelvo.pm.EnableUserCode..b.=False job-account-id=0042", nullptr, 0,
+                    nullptr, JOB_TYPE_NORMAL_PRINT, nullptr},
+        StandInCase{"our Normal beats a job-password",
+                    "com.zelvo.pm.JobType=Normal job-password=9999", nullptr, 0, nullptr,
+                    JOB_TYPE_NORMAL_PRINT, "9999"},
         // A job that only a job-password locked, with no user ID at all, is
         // held under its requesting user's name (argv[2], alice here).
-        StandInCase{"our password beats a job-password", "com.zelvo.pm.Password=1234 job-password=9999",
-                    "alice", 0, nullptr, JOB_TYPE_LOCKED_PRINT, "1234"},
+        StandInCase{"our password beats a job-password",
+                    "com.zelvo.pm.Password=1234 job-password=9999", "alice", 0, nullptr,
+                    JOB_TYPE_LOCKED_PRINT, "1234"},
         StandInCase{"a job-password alone locks the job", "job-password=9999", "alice", 0, nullptr,
                     JOB_TYPE_LOCKED_PRINT, "9999"}));
 
-TEST_F(JobInfoTest, EncryptedJobPasswordIsRefused)
-{
+TEST_F(JobInfoTest, EncryptedJobPasswordIsRefused) {
     JobInfoPtr job = jobWithOptions("job-password=6b86b273ff34 job-password-encryption=sha2-256");
     EXPECT_EQ(getJobType(job.get()), JOB_TYPE_LOCKED_PRINT);
     EXPECT_EQ(getPassword(job.get()), nullptr);
     EXPECT_EQ(err_no, ERR_ENCRYPTED_PASSWORD);
 }
 
-TEST_F(JobInfoTest, EncryptedJobPasswordDoesNotMatterBesideOurOwn)
-{
+TEST_F(JobInfoTest, EncryptedJobPasswordDoesNotMatterBesideOurOwn) {
     JobInfoPtr job = jobWithOptions(
         "com.zelvo.pm.Password=1234 job-password=6b86b273ff34 job-password-encryption=sha2-256");
     EXPECT_STREQ(getPassword(job.get()), "1234");

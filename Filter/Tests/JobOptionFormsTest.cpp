@@ -19,24 +19,22 @@ const char kFourDigits[] = "joblog-lp4100.ppd";         // passwords of exactly 
 struct FormCase {
     const char* name;
     const char* options;
-    const char* ppd;        // "" for a filter run by hand
+    const char* ppd;  // "" for a filter run by hand
     int job_type;
-    const char* user_id;    // nullptr: none
+    const char* user_id;  // nullptr: none
     int use_user_code;
     const char* user_code;  // asked only while the user code is in use
     const char* file_name;
     const char* password;
 };
 
-void PrintTo(const FormCase& c, std::ostream* os)
-{
+void PrintTo(const FormCase& c, std::ostream* os) {
     *os << c.name;
 }
 
 class JobOptionForms : public testing::TestWithParam<FormCase> {};
 
-void expectText(const char* actual, const char* expected, const char* what)
-{
+void expectText(const char* actual, const char* expected, const char* what) {
     if (expected == nullptr)
         EXPECT_EQ(actual, nullptr) << what << " is " << actual;
     else if (actual == nullptr)
@@ -45,16 +43,14 @@ void expectText(const char* actual, const char* expected, const char* what)
         EXPECT_STREQ(actual, expected) << what;
 }
 
-TEST_P(JobOptionForms, EachValueFromTheFormThatWins)
-{
+TEST_P(JobOptionForms, EachValueFromTheFormThatWins) {
     const FormCase& c = GetParam();
     err_no = 0;
     JobInfoPtr job = jobOnQueue(c.options, c.ppd);
     EXPECT_EQ(getJobType(job.get()), c.job_type);
     expectText(getUserID(job.get()), c.user_id, "user ID");
     EXPECT_EQ(useUserCode(job.get()), c.use_user_code);
-    if (c.use_user_code)
-        expectText(getUserCode(job.get()), c.user_code, "user code");
+    if (c.use_user_code) expectText(getUserCode(job.get()), c.user_code, "user code");
     expectText(getFileName(job.get()), c.file_name, "file name");
     expectText(getPassword(job.get()), c.password, "password");
 }
@@ -65,63 +61,71 @@ const char kKeywords[] =
     "com.zelvo.pm.UserCode=Custom.42 com.zelvo.pm.FileName=Custom.minutes";
 const char kUntouched[] =
     "com.zelvo.pm.JobType=Normal com.zelvo.pm.UserID=Not-Set com.zelvo.pm.Password=Not-Set "
-    "com.zelvo.pm.EnableUserCode..b.=False com.zelvo.pm.UserCode=Not-Set com.zelvo.pm.FileName=Not-Set";
+    "com.zelvo.pm.EnableUserCode..b.=False com.zelvo.pm.UserCode=Not-Set "
+    "com.zelvo.pm.FileName=Not-Set";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, JobOptionForms,
-    testing::Values(
-        FormCase{"PPD keywords and Custom values", kKeywords, kPlain, JOB_TYPE_SAVE_DOCUMENT_PRINT,
-                 "alice", 1, "42", "minutes", "123456"},
-        FormCase{"the same by hand, without a PPD", kKeywords, "", JOB_TYPE_SAVE_DOCUMENT_PRINT, "alice", 1,
-                 "42", "minutes", "123456"},
-        FormCase{"a dialog's untouched fields are absent", kUntouched, kPlain, JOB_TYPE_NORMAL_PRINT, nullptr,
-                 0, nullptr, nullptr, nullptr},
-        FormCase{"Custom. alone is an empty value", "com.zelvo.pm.UserID=Custom. com.zelvo.pm.FileName=Custom.",
-                 "", JOB_TYPE_NORMAL_PRINT, "", 0, nullptr, "", nullptr},
-        FormCase{"the prefix in another letter case", "com.zelvo.pm.UserID=custom.bob", "",
-                 JOB_TYPE_NORMAL_PRINT, "bob", 0, nullptr, nullptr, nullptr},
-        FormCase{"only the prefix is taken off", "com.zelvo.pm.UserID=Custom.Custom.x", "",
-                 JOB_TYPE_NORMAL_PRINT, "Custom.x", 0, nullptr, nullptr, nullptr},
-        FormCase{"the queue's defaults fill what the job leaves out", "", kDefaults, JOB_TYPE_LOCKED_PRINT,
-                 "queueusr", 1, "777", "queuefile", nullptr},
-        FormCase{"the job's own values beat the queue's", kKeywords, kDefaults, JOB_TYPE_SAVE_DOCUMENT_PRINT,
-                 "alice", 1, "42", "minutes", "123456"},
-        FormCase{"plain values beat the queue's too",
-                 "com.zelvo.pm.JobType='Sample Print' com.zelvo.pm.UserID=carol "
-                 "com.zelvo.pm.EnableUserCode..b.=False com.zelvo.pm.FileName=q3",
-                 kDefaults, JOB_TYPE_SAMPLE_PRINT, "carol", 0, nullptr, "q3", nullptr},
-        FormCase{"a job that says Not-Set keeps it, as cupsMarkOptions marks it",
-                 "com.zelvo.pm.UserID=Not-Set com.zelvo.pm.FileName=Not-Set", kDefaults, JOB_TYPE_LOCKED_PRINT,
-                 nullptr, 1, "777", nullptr, nullptr},
-        FormCase{"standard attributes beat the queue's defaults",
-                 "job-accounting-user-id=dave job-account-id=0042", kDefaults, JOB_TYPE_LOCKED_PRINT, "dave", 1,
-                 "0042", "queuefile", nullptr},
-        FormCase{"a job-password beats the queue's job type", "com.zelvo.pm.UserID=erin job-password=2468",
-                 kDefaults, JOB_TYPE_LOCKED_PRINT, "erin", 1, "777", "queuefile", "2468"},
-        FormCase{"the job's switch with the queue's user code", "com.zelvo.pm.EnableUserCode..b.=True", kDefaults,
-                 JOB_TYPE_LOCKED_PRINT, "queueusr", 1, "777", "queuefile", nullptr},
-        // cupsd hands every job options like these; marking them would make
-        // libcups build (and leak from) its PPD cache.
-        FormCase{"beside the options cupsd adds to every job",
-                 "finishings=3 number-up=1 print-color-mode=monochrome media=iso_a4_210x297mm sides=one-sided "
-                 "com.zelvo.pm.UserID=Custom.henry",
-                 kDefaults, JOB_TYPE_LOCKED_PRINT, "henry", 1, "777", "queuefile", nullptr},
-        FormCase{"an unreadable PPD is no PPD", "com.zelvo.pm.UserID=frank", "no-such.ppd",
-                 JOB_TYPE_NORMAL_PRINT, "frank", 0, nullptr, nullptr, nullptr},
-        // A Locked Print job from a client that sends only a Job PIN is held
-        // under the name of the user who printed it (argv[2], alice here),
-        // unless any source gives a user ID.
-        FormCase{"a Job PIN alone: the requesting user", "job-password=1357", kPlain, JOB_TYPE_LOCKED_PRINT,
-                 "alice", 0, nullptr, nullptr, "1357"},
-        FormCase{"a Job PIN and the queue's user ID", "job-password=1357", kDefaults, JOB_TYPE_LOCKED_PRINT,
-                 "queueusr", 1, "777", "queuefile", "1357"},
-        FormCase{"a Job PIN and an accounting user ID", "job-password=1357 job-accounting-user-id=gina", kPlain,
-                 JOB_TYPE_LOCKED_PRINT, "gina", 0, nullptr, nullptr, "1357"},
-        FormCase{"a job type of its own needs its own user ID", "com.zelvo.pm.JobType=LockedPrint "
-                 "job-password=1357", kPlain, JOB_TYPE_LOCKED_PRINT, nullptr, 0, nullptr, nullptr, "1357"}));
+    testing::Values(FormCase{"PPD keywords and Custom values", kKeywords, kPlain,
+                             JOB_TYPE_SAVE_DOCUMENT_PRINT, "alice", 1, "42", "minutes", "123456"},
+                    FormCase{"the same by hand, without a PPD", kKeywords, "",
+                             JOB_TYPE_SAVE_DOCUMENT_PRINT, "alice", 1, "42", "minutes", "123456"},
+                    FormCase{"a dialog's untouched fields are absent", kUntouched, kPlain,
+                             JOB_TYPE_NORMAL_PRINT, nullptr, 0, nullptr, nullptr, nullptr},
+                    FormCase{"Custom. alone is an empty value",
+                             "com.zelvo.pm.UserID=Custom. com.zelvo.pm.FileName=Custom.", "",
+                             JOB_TYPE_NORMAL_PRINT, "", 0, nullptr, "", nullptr},
+                    FormCase{"the prefix in another letter case", "com.zelvo.pm.UserID=custom.bob",
+                             "", JOB_TYPE_NORMAL_PRINT, "bob", 0, nullptr, nullptr, nullptr},
+                    FormCase{"only the prefix is taken off", "com.zelvo.pm.UserID=Custom.Custom.x",
+                             "", JOB_TYPE_NORMAL_PRINT, "Custom.x", 0, nullptr, nullptr, nullptr},
+                    FormCase{"the queue's defaults fill what the job leaves out", "", kDefaults,
+                             JOB_TYPE_LOCKED_PRINT, "queueusr", 1, "777", "queuefile", nullptr},
+                    FormCase{"the job's own values beat the queue's", kKeywords, kDefaults,
+                             JOB_TYPE_SAVE_DOCUMENT_PRINT, "alice", 1, "42", "minutes", "123456"},
+                    FormCase{"plain values beat the queue's too",
+                             "com.zelvo.pm.JobType='Sample Print' com.zelvo.pm.UserID=carol "
+                             "com.zelvo.pm.EnableUserCode..b.=False com.zelvo.pm.FileName=q3",
+                             kDefaults, JOB_TYPE_SAMPLE_PRINT, "carol", 0, nullptr, "q3", nullptr},
+                    FormCase{"a job that says Not-Set keeps it, as cupsMarkOptions marks it",
+                             "com.zelvo.pm.UserID=Not-Set com.zelvo.pm.FileName=Not-Set", kDefaults,
+                             JOB_TYPE_LOCKED_PRINT, nullptr, 1, "777", nullptr, nullptr},
+                    FormCase{"standard attributes beat the queue's defaults",
+                             "job-accounting-user-id=dave job-account-id=0042", kDefaults,
+                             JOB_TYPE_LOCKED_PRINT, "dave", 1, "0042", "queuefile", nullptr},
+                    FormCase{"a job-password beats the queue's job type",
+                             "com.zelvo.pm.UserID=erin job-password=2468", kDefaults,
+                             JOB_TYPE_LOCKED_PRINT, "erin", 1, "777", "queuefile", "2468"},
+                    FormCase{"the job's switch with the queue's user code",
+                             "com.zelvo.pm.EnableUserCode..b.=True", kDefaults,
+                             JOB_TYPE_LOCKED_PRINT, "queueusr", 1, "777", "queuefile", nullptr},
+                    // cupsd hands every job options like these; marking them would make
+                    // libcups build (and leak from) its PPD cache.
+                    FormCase{"beside the options cupsd adds to every job",
+                             "finishings=3 number-up=1 print-color-mode=monochrome "
+                             "media=iso_a4_210x297mm sides=one-sided "
+                             "com.zelvo.pm.UserID=Custom.henry",
+                             kDefaults, JOB_TYPE_LOCKED_PRINT, "henry", 1, "777", "queuefile",
+                             nullptr},
+                    FormCase{"an unreadable PPD is no PPD", "com.zelvo.pm.UserID=frank",
+                             "no-such.ppd", JOB_TYPE_NORMAL_PRINT, "frank", 0, nullptr, nullptr,
+                             nullptr},
+                    // A Locked Print job from a client that sends only a Job PIN is held
+                    // under the name of the user who printed it (argv[2], alice here),
+                    // unless any source gives a user ID.
+                    FormCase{"a Job PIN alone: the requesting user", "job-password=1357", kPlain,
+                             JOB_TYPE_LOCKED_PRINT, "alice", 0, nullptr, nullptr, "1357"},
+                    FormCase{"a Job PIN and the queue's user ID", "job-password=1357", kDefaults,
+                             JOB_TYPE_LOCKED_PRINT, "queueusr", 1, "777", "queuefile", "1357"},
+                    FormCase{"a Job PIN and an accounting user ID",
+                             "job-password=1357 job-accounting-user-id=gina", kPlain,
+                             JOB_TYPE_LOCKED_PRINT, "gina", 0, nullptr, nullptr, "1357"},
+                    FormCase{"a job type of its own needs its own user ID",
+                             "com.zelvo.pm.JobType=LockedPrint "
+                             "job-password=1357",
+                             kPlain, JOB_TYPE_LOCKED_PRINT, nullptr, 0, nullptr, nullptr, "1357"}));
 
-TEST(QueueDefaults, APasswordIsNeverTakenFromTheQueue)
-{
+TEST(QueueDefaults, APasswordIsNeverTakenFromTheQueue) {
     // Anyone may download a queue's PPD; a password there is no secret.
     for (const char* options : {"", "com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=u",
                                 "com.zelvo.pm.Password=Not-Set"}) {
@@ -143,15 +147,13 @@ struct PasswordCase {
     const char* source;  // the option the error names
 };
 
-void PrintTo(const PasswordCase& c, std::ostream* os)
-{
+void PrintTo(const PasswordCase& c, std::ostream* os) {
     *os << c.options << " on " << (*c.ppd ? c.ppd : "no PPD");
 }
 
 class PasswordForModel : public testing::TestWithParam<PasswordCase> {};
 
-TEST_P(PasswordForModel, DigitsWithinTheModelsRange)
-{
+TEST_P(PasswordForModel, DigitsWithinTheModelsRange) {
     const PasswordCase& c = GetParam();
     err_no = 0;
     JobInfoPtr job = jobOnQueue(c.options, c.ppd);
@@ -170,19 +172,20 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PasswordForModel,
     testing::Values(PasswordCase{"com.zelvo.pm.Password=1234", kFourDigits, true, nullptr},
                     PasswordCase{"com.zelvo.pm.Password=Custom.1234", kFourDigits, true, nullptr},
-                    PasswordCase{"com.zelvo.pm.Password=12345", kFourDigits, false, OPTION_PASSWORD},
+                    PasswordCase{"com.zelvo.pm.Password=12345", kFourDigits, false,
+                                 OPTION_PASSWORD},
                     PasswordCase{"com.zelvo.pm.Password=123", kFourDigits, false, OPTION_PASSWORD},
                     PasswordCase{"com.zelvo.pm.Password=12345678", kPlain, true, nullptr},
                     PasswordCase{"com.zelvo.pm.Password=123456789", kPlain, false, OPTION_PASSWORD},
                     PasswordCase{"com.zelvo.pm.Password=12a4", kPlain, false, OPTION_PASSWORD},
                     // A stored job may go without a password (the pane
                     // sends an empty one); a locked job may not.
-                    PasswordCase{"com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.Password=Custom.", kPlain,
-                                 false, OPTION_PASSWORD},
-                    PasswordCase{"com.zelvo.pm.JobType=SavedPrint com.zelvo.pm.Password=Custom.", kPlain, true,
-                                 nullptr},
-                    PasswordCase{"com.zelvo.pm.JobType=DocumentServer com.zelvo.pm.Password=", kFourDigits,
-                                 true, nullptr},
+                    PasswordCase{"com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.Password=Custom.",
+                                 kPlain, false, OPTION_PASSWORD},
+                    PasswordCase{"com.zelvo.pm.JobType=SavedPrint com.zelvo.pm.Password=Custom.",
+                                 kPlain, true, nullptr},
+                    PasswordCase{"com.zelvo.pm.JobType=DocumentServer com.zelvo.pm.Password=",
+                                 kFourDigits, true, nullptr},
                     PasswordCase{"com.zelvo.pm.Password='1234 '", kPlain, false, OPTION_PASSWORD},
                     PasswordCase{"job-password=12", kPlain, false, ATTRIBUTE_PASSWORD},
                     PasswordCase{"job-password=123456", kFourDigits, false, ATTRIBUTE_PASSWORD},

@@ -18,19 +18,19 @@ struct InProcessSplice {
     std::string out{};
 };
 
-inline InProcessSplice spliceInProcess(const JobInfo* job_info, const std::string& options, const std::string& job)
-{
+inline InProcessSplice spliceInProcess(const JobInfo* job_info, const std::string& options,
+                                       const std::string& job) {
     InProcessSplice run;
-    FILE* src = job.empty() ? fopen("/dev/null", "rb") : fmemopen(const_cast<char*>(job.data()), job.size(), "rb");
+    FILE* src = job.empty() ? fopen("/dev/null", "rb")
+                            : fmemopen(const_cast<char*>(job.data()), job.size(), "rb");
     char* out = nullptr;
     size_t out_size = 0;
     FILE* dest = open_memstream(&out, &out_size);
     if (src != nullptr && dest != nullptr)
-        run.result = spliceJob(src, dest, job_info, insertStringSizeForJob(job_info, options.c_str()));
-    if (src != nullptr)
-        fclose(src);
-    if (dest != nullptr)
-        fclose(dest);
+        run.result =
+            spliceJob(src, dest, job_info, insertStringSizeForJob(job_info, options.c_str()));
+    if (src != nullptr) fclose(src);
+    if (dest != nullptr) fclose(dest);
     run.out.assign(out != nullptr ? out : "", out_size);
     free(out);
     return run;

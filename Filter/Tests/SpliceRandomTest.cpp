@@ -21,20 +21,19 @@ using splice_model::heldSplicePoint;
 using splice_model::kMarker;
 using splice_model::splicePoint;
 
-std::string snippet(const std::string& lf)
-{
+std::string snippet(const std::string& lf) {
     return "mark" + lf + "  (alice) () (STAMP) {setuserinfo} stopped" + lf + "cleartomark" + lf;
 }
 
-std::string sampleSnippet(const std::string& lf)
-{
-    return snippet(lf) + "mark" + lf + "  (alice) (STAMP) {proofprint} stopped" + lf + "cleartomark" + lf;
+std::string sampleSnippet(const std::string& lf) {
+    return snippet(lf) + "mark" + lf + "  (alice) (STAMP) {proofprint} stopped" + lf +
+           "cleartomark" + lf;
 }
 
-std::string randomJob(std::mt19937& random)
-{
+std::string randomJob(std::mt19937& random) {
     static const std::vector<std::string> pieces = {
-        kMarker, "%%Begin", "Prolog", "%%", "%", "\r", "\n", "\r\n", "\n\n", "x", "abc ", "%%BeginPage",
+        kMarker, "%%Begin", "Prolog", "%%", "%",    "\r",
+        "\n",    "\r\n",    "\n\n",   "x",  "abc ", "%%BeginPage",
     };
     std::uniform_int_distribution<size_t> piece(0, pieces.size());
     std::uniform_int_distribution<size_t> count(0, 60);
@@ -42,22 +41,19 @@ std::string randomJob(std::mt19937& random)
     std::string job;
     // Half the jobs begin as PostScript does, so that held jobs without a
     // marker are often held after their first line.
-    if (random() % 2 == 0)
-        job = "%!PS" + pieces[5 + random() % 3];
+    if (random() % 2 == 0) job = "%!PS" + pieces[5 + random() % 3];
     size_t n = count(random);
     for (size_t i = 0; i < n; ++i) {
         size_t which = piece(random);
         // Markers are rare, so that jobs without one and jobs with one deep
         // inside are both common.
-        if (which == 0 && random() % 4 != 0)
-            which = 4;
+        if (which == 0 && random() % 4 != 0) which = 4;
         job += which == pieces.size() ? std::string(filler_length(random), 'f') : pieces[which];
     }
     return job;
 }
 
-TEST(SpliceRandom, SnippetInsertedAtMostOnceBeforeTheFirstMarker)
-{
+TEST(SpliceRandom, SnippetInsertedAtMostOnceBeforeTheFirstMarker) {
     const unsigned seed = 20261211;
     std::mt19937 random(seed);
     for (int iteration = 0; iteration < 300; ++iteration) {
@@ -77,30 +73,31 @@ TEST(SpliceRandom, SnippetInsertedAtMostOnceBeforeTheFirstMarker)
         ASSERT_GE(out.size(), job.size());
         ASSERT_EQ(out.compare(0, at, job, 0, at), 0) << "the job before the snippet changed";
         std::string inserted = out.substr(at, out.size() - job.size());
-        ASSERT_TRUE(inserted == snippet("\n") || inserted == snippet("\r") || inserted == snippet("\r\n"))
+        ASSERT_TRUE(inserted == snippet("\n") || inserted == snippet("\r") ||
+                    inserted == snippet("\r\n"))
             << "at " << at << ": " << testing::PrintToString(inserted);
-        ASSERT_EQ(out.substr(at + inserted.size()), job.substr(at)) << "the job after the snippet changed";
+        ASSERT_EQ(out.substr(at + inserted.size()), job.substr(at))
+            << "the job after the snippet changed";
     }
 }
 
 // The output of a job that is spliced at `at` is the job with one snippet
 // there; `expected` lists the snippets that may stand there.
 void expectSplicedAt(const std::string& job, const std::string& out, size_t at,
-                     const std::vector<std::string>& expected)
-{
+                     const std::vector<std::string>& expected) {
     ASSERT_GE(out.size(), job.size());
     ASSERT_EQ(out.compare(0, at, job, 0, at), 0) << "the job before the snippet changed";
     std::string inserted = out.substr(at, out.size() - job.size());
     ASSERT_NE(std::find(expected.begin(), expected.end(), inserted), expected.end())
         << "at " << at << ": " << testing::PrintToString(inserted);
-    ASSERT_EQ(out.substr(at + inserted.size()), job.substr(at)) << "the job after the snippet changed";
+    ASSERT_EQ(out.substr(at + inserted.size()), job.substr(at))
+        << "the job after the snippet changed";
 }
 
 // Held jobs run through the splice inside the test process (the built
 // filter's driver around it is the same for every job type, and the first
 // test drives it): many jobs in little time.
-TEST(SpliceRandom, HeldJobsNeverGoOutWithoutTheirRequest)
-{
+TEST(SpliceRandom, HeldJobsNeverGoOutWithoutTheirRequest) {
     const unsigned seed = 20261212;
     std::mt19937 random(seed);
     const std::string options = "com.zelvo.pm.JobType=SamplePrint com.zelvo.pm.UserID=alice";
@@ -122,7 +119,8 @@ TEST(SpliceRandom, HeldJobsNeverGoOutWithoutTheirRequest)
         ASSERT_EQ(result.result, 0) << "error " << err_no;
         std::string out = withoutTimeStamps(result.out);
         if (splicePoint(job) == at) {
-            expectSplicedAt(job, out, at, {sampleSnippet("\n"), sampleSnippet("\r"), sampleSnippet("\r\n")});
+            expectSplicedAt(job, out, at,
+                            {sampleSnippet("\n"), sampleSnippet("\r"), sampleSnippet("\r\n")});
         } else {
             std::string line_end;
             firstLine(job, &line_end);

@@ -24,8 +24,7 @@ const char kWarning[] =
 const std::string kJob = "%!PS\n%%BeginProlog\nshowpage\n";
 
 // The stamp the filter writes at time `at` in zone `zone`.
-std::string stampIn(const std::string& zone, time_t at)
-{
+std::string stampIn(const std::string& zone, time_t at) {
     std::string saved = getenv("TZ") != nullptr ? getenv("TZ") : "";
     setenv("TZ", zone.c_str(), 1);
     tzset();
@@ -43,12 +42,12 @@ std::string stampIn(const std::string& zone, time_t at)
 
 // The filter under `timeout`, so that a filter stuck opening a file fails
 // the case instead of hanging the test.
-FilterResult runWithTimeLimit(const std::string& options)
-{
+FilterResult runWithTimeLimit(const std::string& options) {
     ProcessSetup setup;
     setup.input = kJob;
     setup.environment = {std::string("TZ=") + kOwnZone};
-    return RunProcess("/usr/bin/timeout", {"timeout", "10", JOBLOGFILTER_PATH, "42", "alice", "t", "1", options},
+    return RunProcess("/usr/bin/timeout",
+                      {"timeout", "10", JOBLOGFILTER_PATH, "42", "alice", "t", "1", options},
                       setup);
 }
 
@@ -59,17 +58,15 @@ struct ZoneCase {
 };
 
 class TimeZoneRun : public testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         char path[] = "/tmp/joblog-tz-XXXXXX";
         ASSERT_NE(mkdtemp(path), nullptr);
         directory_ = path;
         fifo_ = directory_ + "/zone";
         ASSERT_EQ(mkfifo(fifo_.c_str(), 0600), 0);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         unlink(fifo_.c_str());
         rmdir(directory_.c_str());
     }
@@ -77,8 +74,7 @@ protected:
     std::string fifo_;
 };
 
-TEST_F(TimeZoneRun, RulesSetTheStampAndAnythingElseIsIgnored)
-{
+TEST_F(TimeZoneRun, RulesSetTheStampAndAnythingElseIsIgnored) {
     const std::vector<ZoneCase> cases = {
         {"UTC+9", "JST-9", "JST-9"},
         {"UTC+5:30", "IST-5:30", "IST-5:30"},
@@ -99,7 +95,8 @@ TEST_F(TimeZoneRun, RulesSetTheStampAndAnythingElseIsIgnored)
     for (const ZoneCase& c : cases) {
         SCOPED_TRACE(c.name);
         time_t before = std::time(nullptr);
-        FilterResult result = runWithTimeLimit("com.zelvo.pm.UserID=u com.zelvo.pm.TimeZone=" + c.value);
+        FilterResult result =
+            runWithTimeLimit("com.zelvo.pm.UserID=u com.zelvo.pm.TimeZone=" + c.value);
         time_t after = std::time(nullptr);
         ASSERT_EQ(result.status, 0) << "124 means the filter hung; " << result.err;
         bool refused = c.zone == kOwnZone;
@@ -108,7 +105,8 @@ TEST_F(TimeZoneRun, RulesSetTheStampAndAnythingElseIsIgnored)
         EXPECT_TRUE(stamp == stampIn(c.zone, before) || stamp == stampIn(c.zone, after))
             << stamp << " is not the time in " << c.zone << ": " << stampIn(c.zone, before);
         EXPECT_EQ(withoutTimeStamps(result.out),
-                  "%!PS\nmark\n  (u) () (STAMP) {setuserinfo} stopped\ncleartomark\n%%BeginProlog\nshowpage\n");
+                  "%!PS\nmark\n  (u) () (STAMP) {setuserinfo} "
+                  "stopped\ncleartomark\n%%BeginProlog\nshowpage\n");
     }
 }
 

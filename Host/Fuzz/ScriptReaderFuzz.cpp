@@ -15,38 +15,38 @@
 namespace {
 
 void CheckLine(std::string line) {
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (IsBlankOrComment(line)) return;
-  std::vector<std::string> words;
-  std::string problem;
-  if (!SplitWords(line, &words, &problem)) {
-    FUZZ_CHECK(!problem.empty(), "a refused line has a reason");
-    return;
-  }
-  FUZZ_CHECK(!words.empty(), "a line that is no blank line has a word");
-  std::string quoted;
-  for (const std::string& word : words) {
-    FUZZ_CHECK(word.find('\0') == std::string::npos, "a word holds no NUL");
-    std::u16string units;
-    FUZZ_CHECK(DecodeUTF8(word, &units), "a word is UTF-8");
-    if (!quoted.empty()) quoted += ' ';
-    quoted += Quote(units);
-  }
-  std::vector<std::string> again;
-  FUZZ_CHECK(SplitWords(quoted, &again, &problem), "quoted words read back");
-  FUZZ_CHECK(again == words, "quoted words read back unchanged");
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (IsBlankOrComment(line)) return;
+    std::vector<std::string> words;
+    std::string problem;
+    if (!SplitWords(line, &words, &problem)) {
+        FUZZ_CHECK(!problem.empty(), "a refused line has a reason");
+        return;
+    }
+    FUZZ_CHECK(!words.empty(), "a line that is no blank line has a word");
+    std::string quoted;
+    for (const std::string& word : words) {
+        FUZZ_CHECK(word.find('\0') == std::string::npos, "a word holds no NUL");
+        std::u16string units;
+        FUZZ_CHECK(DecodeUTF8(word, &units), "a word is UTF-8");
+        if (!quoted.empty()) quoted += ' ';
+        quoted += Quote(units);
+    }
+    std::vector<std::string> again;
+    FUZZ_CHECK(SplitWords(quoted, &again, &problem), "quoted words read back");
+    FUZZ_CHECK(again == words, "quoted words read back unchanged");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string script(reinterpret_cast<const char*>(data), size);
-  size_t start = 0;
-  while (start < script.size()) {
-    size_t end = script.find('\n', start);
-    if (end == std::string::npos) end = script.size();
-    CheckLine(script.substr(start, end - start));
-    start = end + 1;
-  }
-  return 0;
+    const std::string script(reinterpret_cast<const char*>(data), size);
+    size_t start = 0;
+    while (start < script.size()) {
+        size_t end = script.find('\n', start);
+        if (end == std::string::npos) end = script.size();
+        CheckLine(script.substr(start, end - start));
+        start = end + 1;
+    }
+    return 0;
 }

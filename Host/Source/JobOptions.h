@@ -10,15 +10,16 @@
 #include "JobLogPlatform.h"
 
 struct JobOption {
-  std::string name;
-  std::string value;
+    std::string name;
+    std::string value;
 };
 
 // The ticket's entries as job options, in the ticket's order: a string entry
 // under its key with its text, a Boolean entry under its key followed by
 // "..b." with the value True or False. False, with the reason in *problem,
 // when a key or a text has no UTF-8 form.
-bool JobOptionsFromTicket(PMTicketRef ticket, std::vector<JobOption>* options, std::string* problem);
+bool JobOptionsFromTicket(PMTicketRef ticket, std::vector<JobOption>* options,
+                          std::string* problem);
 
 // The options as one argument for cupsParseOptions: name=value pairs joined by
 // single spaces. A value that is empty, begins with '{' or holds a blank, a
@@ -26,6 +27,7 @@ bool JobOptionsFromTicket(PMTicketRef ticket, std::vector<JobOption>* options, s
 // by a backslash. False, with the reason in *problem, for a name that cannot
 // be an option name (empty, or holding a blank, '=' or NUL) or a value that
 // holds NUL.
-bool FormatJobOptions(const std::vector<JobOption>& options, std::string* line, std::string* problem);
+bool FormatJobOptions(const std::vector<JobOption>& options, std::string* line,
+                      std::string* problem);
 
 #endif

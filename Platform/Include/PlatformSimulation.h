@@ -53,10 +53,10 @@ PMTicketRef SimCreateTicket(void);
 void SimReleaseTicket(PMTicketRef ticket);
 
 typedef struct SimTicketEntry {
-  CFStringRef key;     /* borrowed */
-  CFTypeRef value;     /* borrowed: a CFString or a CFBoolean */
-  CFStringRef creator; /* borrowed: the client ID of the last set */
-  Boolean locked;
+    CFStringRef key;     /* borrowed */
+    CFTypeRef value;     /* borrowed: a CFString or a CFBoolean */
+    CFStringRef creator; /* borrowed: the client ID of the last set */
+    Boolean locked;
 } SimTicketEntry;
 CFIndex SimTicketGetEntryCount(PMTicketRef ticket);
 /* Entries in the order they were first set; false past the end. */
@@ -73,13 +73,13 @@ WindowRef SimCreateWindow(const Rect* contentBounds);
 ControlRef SimCreateUserPane(WindowRef window, ControlRef parent, const Rect* bounds);
 
 typedef enum SimControlKind {
-  kSimControlRoot,
-  kSimControlUserPane,
-  kSimControlEditText,
-  kSimControlPasswordEditText,
-  kSimControlStaticText,
-  kSimControlPopupButton,
-  kSimControlCheckBox
+    kSimControlRoot,
+    kSimControlUserPane,
+    kSimControlEditText,
+    kSimControlPasswordEditText,
+    kSimControlStaticText,
+    kSimControlPopupButton,
+    kSimControlCheckBox
 } SimControlKind;
 
 SimControlKind SimGetControlKind(ControlRef control);
@@ -104,27 +104,25 @@ CharParameter SimGetItemMark(MenuRef menu, MenuItemIndex item);
 
 /* Character codes of the editing keys. */
 enum {
-  kHomeCharCode = 0x01,
-  kEnterCharCode = 0x03,
-  kEndCharCode = 0x04,
-  kBackspaceCharCode = 0x08,
-  kTabCharCode = 0x09,
-  kReturnCharCode = 0x0D,
-  kEscapeCharCode = 0x1B,
-  kLeftArrowCharCode = 0x1C,
-  kRightArrowCharCode = 0x1D,
-  kUpArrowCharCode = 0x1E,
-  kDownArrowCharCode = 0x1F,
-  kDeleteCharCode = 0x7F
+    kHomeCharCode = 0x01,
+    kEnterCharCode = 0x03,
+    kEndCharCode = 0x04,
+    kBackspaceCharCode = 0x08,
+    kTabCharCode = 0x09,
+    kReturnCharCode = 0x0D,
+    kEscapeCharCode = 0x1B,
+    kLeftArrowCharCode = 0x1C,
+    kRightArrowCharCode = 0x1D,
+    kUpArrowCharCode = 0x1E,
+    kDownArrowCharCode = 0x1F,
+    kDeleteCharCode = 0x7F
 };
-enum {
-  shiftKey = 0x0200
-};
+enum { shiftKey = 0x0200 };
 
 typedef enum SimKeyResult {
-  kSimKeyApplied, /* the key did its work (text, caret, focus, command) */
-  kSimKeyBlocked, /* the control's key filter blocked it */
-  kSimKeyIgnored  /* the control takes no keys, or the key does nothing */
+    kSimKeyApplied, /* the key did its work (text, caret, focus, command) */
+    kSimKeyBlocked, /* the control's key filter blocked it */
+    kSimKeyIgnored  /* the control takes no keys, or the key does nothing */
 } SimKeyResult;
 
 /* Types one key into an edit text, as the toolkit does: the control must be
@@ -171,11 +169,11 @@ void SimClearScrap(void);
 UInt32 SimGetBeepCount(void);
 
 typedef struct SimAlertRecord {
-  AlertType type;
-  CFStringRef message;     /* borrowed */
-  CFStringRef explanation; /* borrowed; NULL when none */
-  Boolean movable;
-  UInt16 position;
+    AlertType type;
+    CFStringRef message;     /* borrowed */
+    CFStringRef explanation; /* borrowed; NULL when none */
+    Boolean movable;
+    UInt16 position;
 } SimAlertRecord;
 /* Alerts run by RunStandardAlert, in order. */
 CFIndex SimGetAlertCount(void);

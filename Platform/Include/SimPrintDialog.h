@@ -21,111 +21,113 @@
 #include "PlatformSimulation.h"
 
 class SimPrintDialog {
- public:
-  // What CreateInstance found.
-  enum Instance {
-    kInstanceMade,      // an instance that hands out the dialog-extension interface
-    kNoFactory,         // the bundle registers no factory for the type
-    kNoInstance,        // no factory of the bundle made an instance
-    kNoInterface        // the instance refused the interface (queryResult says how)
-  };
+  public:
+    // What CreateInstance found.
+    enum Instance {
+        kInstanceMade,  // an instance that hands out the dialog-extension interface
+        kNoFactory,     // the bundle registers no factory for the type
+        kNoInstance,    // no factory of the bundle made an instance
+        kNoInterface    // the instance refused the interface (queryResult says how)
+    };
 
-  SimPrintDialog();
-  // Terminates a pane that has a context, releases the interface and the
-  // instance, disposes the window and releases the session, the tickets and
-  // the bundle.
-  ~SimPrintDialog();
-  SimPrintDialog(const SimPrintDialog&) = delete;
-  SimPrintDialog& operator=(const SimPrintDialog&) = delete;
+    SimPrintDialog();
+    // Terminates a pane that has a context, releases the interface and the
+    // instance, disposes the window and releases the session, the tickets and
+    // the bundle.
+    ~SimPrintDialog();
+    SimPrintDialog(const SimPrintDialog&) = delete;
+    SimPrintDialog& operator=(const SimPrintDialog&) = delete;
 
-  // ---- The bundle ----
+    // ---- The bundle ----
 
-  // Loads the bundle at the POSIX path in place of the one loaded before;
-  // false, keeping the old one, when there is no bundle there.
-  bool LoadBundle(CFStringRef path);
-  CFPlugInRef bundle() const { return mBundle; }
-  // Factories registered for the dialog-extension type, in all bundles.
-  CFIndex CountFactories() const;
+    // Loads the bundle at the POSIX path in place of the one loaded before;
+    // false, keeping the old one, when there is no bundle there.
+    bool LoadBundle(CFStringRef path);
+    CFPlugInRef bundle() const { return mBundle; }
+    // Factories registered for the dialog-extension type, in all bundles.
+    CFIndex CountFactories() const;
 
-  // ---- Opening a dialog ----
+    // ---- Opening a dialog ----
 
-  // The instance and its dialog-extension interface. Releases what an
-  // earlier instance left, if anything.
-  Instance CreateInstance();
-  // QueryInterface's answer after kNoInterface.
-  HRESULT queryResult() const { return mQueryResult; }
-  // The factory that made the instance (borrowed); NULL when none did.
-  CFUUIDRef factory() const { return mFactoryID; }
-  // The interface's API version; false when the interface gives none.
-  bool GetAPIVersion(PMPlugInAPIVersion* version) const;
-  // The prologue; on noErr the pane's context, creator, kind, title and
-  // largest size are kept (the dialog owns the title and the kind).
-  OSStatus Prologue();
+    // The instance and its dialog-extension interface. Releases what an
+    // earlier instance left, if anything.
+    Instance CreateInstance();
+    // QueryInterface's answer after kNoInterface.
+    HRESULT queryResult() const { return mQueryResult; }
+    // The factory that made the instance (borrowed); NULL when none did.
+    CFUUIDRef factory() const { return mFactoryID; }
+    // The interface's API version; false when the interface gives none.
+    bool GetAPIVersion(PMPlugInAPIVersion* version) const;
+    // The prologue; on noErr the pane's context, creator, kind, title and
+    // largest size are kept (the dialog owns the title and the kind).
+    OSStatus Prologue();
 
-  // A new print session with a printer information ticket (holding the make
-  // and model when it is not NULL) and the print-settings ticket, and a new
-  // window whose user pane is sized as the prologue asked (400 by 300 when
-  // it asked for nothing usable). The user pane stays hidden until Open.
-  // Disposes the window made before.
-  void MakeWindow(CFStringRef makeAndModel);
-  // Disposes the window and releases the session.
-  void DisposeWindow();
+    // A new print session with a printer information ticket (holding the make
+    // and model when it is not NULL) and the print-settings ticket, and a new
+    // window whose user pane is sized as the prologue asked (400 by 300 when
+    // it asked for nothing usable). The user pane stays hidden until Open.
+    // Disposes the window made before.
+    void MakeWindow(CFStringRef makeAndModel);
+    // Disposes the window and releases the session.
+    void DisposeWindow();
 
-  // ---- The interface table ----
+    // ---- The interface table ----
 
-  OSStatus Initialize();
-  // Shows the user pane, then calls Open.
-  OSStatus Open();
-  // Calls Close, then hides the user pane and takes the focus away.
-  OSStatus Close();
-  // Sync towards the ticket (the dialog commits) and from it.
-  OSStatus Commit();
-  OSStatus Reload();
-  // The pane's summary; the caller releases the arrays it gets.
-  OSStatus GetSummary(CFArrayRef* titles, CFArrayRef* values);
-  // Terminate, when the prologue gave a context, then the interface's and
-  // the instance's releases. Returns whether Terminate was called, and its
-  // result through result (which may be NULL).
-  bool Terminate(OSStatus* result);
-  // Shows or hides the user pane, as the dialog does when it switches panes.
-  void ShowUserPane(bool visible);
+    OSStatus Initialize();
+    // Shows the user pane, then calls Open.
+    OSStatus Open();
+    // Calls Close, then hides the user pane and takes the focus away.
+    OSStatus Close();
+    // Sync towards the ticket (the dialog commits) and from it.
+    OSStatus Commit();
+    OSStatus Reload();
+    // The pane's summary; the caller releases the arrays it gets.
+    OSStatus GetSummary(CFArrayRef* titles, CFArrayRef* values);
+    // Terminate, when the prologue gave a context, then the interface's and
+    // the instance's releases. Returns whether Terminate was called, and its
+    // result through result (which may be NULL).
+    bool Terminate(OSStatus* result);
+    // Shows or hides the user pane, as the dialog does when it switches panes.
+    void ShowUserPane(bool visible);
 
-  // ---- What the dialog holds ----
+    // ---- What the dialog holds ----
 
-  bool hasInstance() const { return mInstance != nullptr; }
-  bool hasContext() const { return mHasContext; }
-  PMPDEContext context() const { return mContext; }
-  const PlugInIntfVTable* table() const { return mInterface != nullptr ? mInterface->vtable : nullptr; }
-  OSType creator() const { return mCreator; }
-  CFStringRef kind() const { return mKind; }
-  CFStringRef title() const { return mTitle; }
-  UInt32 maxH() const { return mMaxH; }
-  UInt32 maxV() const { return mMaxV; }
-  PMPrintSession session() const { return mSession; }
-  PMTicketRef settings() const { return mSettings; }
-  WindowRef window() const { return mWindow; }
-  ControlRef userPane() const { return mUserPane; }
+    bool hasInstance() const { return mInstance != nullptr; }
+    bool hasContext() const { return mHasContext; }
+    PMPDEContext context() const { return mContext; }
+    const PlugInIntfVTable* table() const {
+        return mInterface != nullptr ? mInterface->vtable : nullptr;
+    }
+    OSType creator() const { return mCreator; }
+    CFStringRef kind() const { return mKind; }
+    CFStringRef title() const { return mTitle; }
+    UInt32 maxH() const { return mMaxH; }
+    UInt32 maxV() const { return mMaxV; }
+    PMPrintSession session() const { return mSession; }
+    PMTicketRef settings() const { return mSettings; }
+    WindowRef window() const { return mWindow; }
+    ControlRef userPane() const { return mUserPane; }
 
- private:
-  void ReleaseInstance();
-  void ReleaseNames();
+  private:
+    void ReleaseInstance();
+    void ReleaseNames();
 
-  CFPlugInRef mBundle = nullptr;
-  PMTicketRef mSettings = nullptr;
-  void* mInstance = nullptr;         // the factory's IUnknown instance
-  CFUUIDRef mFactoryID = nullptr;    // the factory that made it
-  PlugInIntf* mInterface = nullptr;  // the dialog-extension interface
-  HRESULT mQueryResult = 0;
-  PMPDEContext mContext = nullptr;   // the pane, from the prologue
-  bool mHasContext = false;
-  OSType mCreator = 0;
-  CFStringRef mKind = nullptr;
-  CFStringRef mTitle = nullptr;
-  UInt32 mMaxH = 0;
-  UInt32 mMaxV = 0;
-  PMPrintSession mSession = nullptr;
-  WindowRef mWindow = nullptr;
-  ControlRef mUserPane = nullptr;
+    CFPlugInRef mBundle = nullptr;
+    PMTicketRef mSettings = nullptr;
+    void* mInstance = nullptr;         // the factory's IUnknown instance
+    CFUUIDRef mFactoryID = nullptr;    // the factory that made it
+    PlugInIntf* mInterface = nullptr;  // the dialog-extension interface
+    HRESULT mQueryResult = 0;
+    PMPDEContext mContext = nullptr;  // the pane, from the prologue
+    bool mHasContext = false;
+    OSType mCreator = 0;
+    CFStringRef mKind = nullptr;
+    CFStringRef mTitle = nullptr;
+    UInt32 mMaxH = 0;
+    UInt32 mMaxV = 0;
+    PMPrintSession mSession = nullptr;
+    WindowRef mWindow = nullptr;
+    ControlRef mUserPane = nullptr;
 };
 
 #endif

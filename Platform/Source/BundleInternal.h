@@ -8,14 +8,15 @@
 #include "CFInternal.h"
 
 struct OpaqueCFBundle : standin::CFObject {
-  OpaqueCFBundle(std::string directory, CFDictionaryRef infoDictionary);
-  ~OpaqueCFBundle() override;
-  bool Equals(const CFObject& other) const override;
+    OpaqueCFBundle(std::string directory, CFDictionaryRef infoDictionary);
+    ~OpaqueCFBundle() override;
+    bool Equals(const CFObject& other) const override;
 
-  std::string path;      // the bundle directory, canonical
-  CFDictionaryRef info;  // Contents/Info.plist, owned
-  void* handle = nullptr;
-  std::map<std::string, CFDictionaryRef> tables;  // parsed strings tables by file; owned, NULL if broken
+    std::string path;      // the bundle directory, canonical
+    CFDictionaryRef info;  // Contents/Info.plist, owned
+    void* handle = nullptr;
+    std::map<std::string, CFDictionaryRef>
+        tables;  // parsed strings tables by file; owned, NULL if broken
 };
 
 namespace standin {

@@ -14,15 +14,15 @@
 namespace standin {
 
 enum : CFTypeID {
-  kTypeIDBoolean = 1,
-  kTypeIDNumber,
-  kTypeIDString,
-  kTypeIDArray,
-  kTypeIDDictionary,
-  kTypeIDData,
-  kTypeIDURL,
-  kTypeIDUUID,
-  kTypeIDBundle
+    kTypeIDBoolean = 1,
+    kTypeIDNumber,
+    kTypeIDString,
+    kTypeIDArray,
+    kTypeIDDictionary,
+    kTypeIDData,
+    kTypeIDURL,
+    kTypeIDUUID,
+    kTypeIDBundle
 };
 
 // Stops the program after one line on stderr: for the faults that crash or
@@ -34,17 +34,17 @@ void Warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The first and only base of every CF object, so a CFTypeRef points at it.
 struct CFObject {
-  CFObject(CFTypeID type, bool isConstant);
-  virtual ~CFObject();
-  CFObject(const CFObject&) = delete;
-  CFObject& operator=(const CFObject&) = delete;
+    CFObject(CFTypeID type, bool isConstant);
+    virtual ~CFObject();
+    CFObject(const CFObject&) = delete;
+    CFObject& operator=(const CFObject&) = delete;
 
-  // Called only with an object of the same type ID.
-  virtual bool Equals(const CFObject& other) const = 0;
+    // Called only with an object of the same type ID.
+    virtual bool Equals(const CFObject& other) const = 0;
 
-  const CFTypeID typeID;
-  const bool constant;
-  CFIndex retainCount = 1;
+    const CFTypeID typeID;
+    const bool constant;
+    CFIndex retainCount = 1;
 };
 
 const CFObject* Object(CFTypeRef ref);  // Fatal on NULL
@@ -90,71 +90,71 @@ CFTypeRef ParsePropertyList(const std::string& bytes, std::string* problem);
 // The concrete objects. Their names are the opaque struct names of the
 // public headers, so a CFStringRef is a pointer to one of these.
 struct OpaqueCFString : standin::CFObject {
-  OpaqueCFString(std::u16string value, bool isConstant);
-  bool Equals(const CFObject& other) const override;
-  std::u16string text;
+    OpaqueCFString(std::u16string value, bool isConstant);
+    bool Equals(const CFObject& other) const override;
+    std::u16string text;
 };
 
 struct OpaqueCFArray : standin::CFObject {
-  OpaqueCFArray(CFIndex capacityLimit, const CFArrayCallBacks* callBacks);
-  ~OpaqueCFArray() override;
-  bool Equals(const CFObject& other) const override;
-  CFIndex capacity;  // 0: unlimited
-  CFArrayCallBacks callBacks;
-  std::vector<const void*> values;
+    OpaqueCFArray(CFIndex capacityLimit, const CFArrayCallBacks* callBacks);
+    ~OpaqueCFArray() override;
+    bool Equals(const CFObject& other) const override;
+    CFIndex capacity;  // 0: unlimited
+    CFArrayCallBacks callBacks;
+    std::vector<const void*> values;
 };
 
 struct OpaqueCFDictionary : standin::CFObject {
-  OpaqueCFDictionary();
-  ~OpaqueCFDictionary() override;
-  bool Equals(const CFObject& other) const override;
-  const void* Find(const void* key, bool* found) const;
-  std::vector<std::pair<CFTypeRef, CFTypeRef>> entries;  // in insertion order
+    OpaqueCFDictionary();
+    ~OpaqueCFDictionary() override;
+    bool Equals(const CFObject& other) const override;
+    const void* Find(const void* key, bool* found) const;
+    std::vector<std::pair<CFTypeRef, CFTypeRef>> entries;  // in insertion order
 };
 
 struct OpaqueCFNumber : standin::CFObject {
-  OpaqueCFNumber(bool floating, int64_t intValue, double realValue);
-  bool Equals(const CFObject& other) const override;
-  bool isReal;
-  int64_t integer;
-  double real;
+    OpaqueCFNumber(bool floating, int64_t intValue, double realValue);
+    bool Equals(const CFObject& other) const override;
+    bool isReal;
+    int64_t integer;
+    double real;
 };
 
 struct OpaqueCFBoolean : standin::CFObject {
-  explicit OpaqueCFBoolean(bool v);
-  bool Equals(const CFObject& other) const override;
-  bool value;
+    explicit OpaqueCFBoolean(bool v);
+    bool Equals(const CFObject& other) const override;
+    bool value;
 };
 
 struct OpaqueCFData : standin::CFObject {
-  explicit OpaqueCFData(std::string content);
-  bool Equals(const CFObject& other) const override;
-  std::string bytes;
+    explicit OpaqueCFData(std::string content);
+    bool Equals(const CFObject& other) const override;
+    std::string bytes;
 };
 
 struct OpaqueCFURL : standin::CFObject {
-  OpaqueCFURL(std::string filePath, bool directory);
-  bool Equals(const CFObject& other) const override;
-  std::string path;  // absolute
-  bool isDirectory;
+    OpaqueCFURL(std::string filePath, bool directory);
+    bool Equals(const CFObject& other) const override;
+    std::string path;  // absolute
+    bool isDirectory;
 };
 
 struct OpaqueCFUUID : standin::CFObject {
-  OpaqueCFUUID(const CFUUIDBytes& value, bool isConstant);
-  bool Equals(const CFObject& other) const override;
-  CFUUIDBytes bytes;
+    OpaqueCFUUID(const CFUUIDBytes& value, bool isConstant);
+    bool Equals(const CFObject& other) const override;
+    CFUUIDBytes bytes;
 };
 
 namespace standin {
 
 template <typename T>
 const T* Checked(CFTypeRef ref, CFTypeID id, const char* caller) {
-  const CFObject* object = Object(ref);
-  if (object->typeID != id) {
-    Fatal("%s: object of type %lu where type %lu was expected", caller,
-          static_cast<unsigned long>(object->typeID), static_cast<unsigned long>(id));
-  }
-  return static_cast<const T*>(object);
+    const CFObject* object = Object(ref);
+    if (object->typeID != id) {
+        Fatal("%s: object of type %lu where type %lu was expected", caller,
+              static_cast<unsigned long>(object->typeID), static_cast<unsigned long>(id));
+    }
+    return static_cast<const T*>(object);
 }
 
 }  // namespace standin

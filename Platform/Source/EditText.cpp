@@ -5,30 +5,29 @@
 #include "HIToolboxInternal.h"
 
 OSStatus standin::StandardControlHandling(ControlRef control, EventRef event) {
-  if (event->eventClass != kEventClassCommand || event->eventKind != kEventCommandProcess ||
-      !IsEditText(control)) {
-    return eventNotHandledErr;
-  }
-  HICommand command;
-  if (GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command,
-                        nullptr, &command) != noErr) {
-    return eventNotHandledErr;
-  }
-  switch (command.commandID) {
-    case kHICommandPaste: {
-      // The 'TEXT' flavor is Mac OS Roman, where every byte is a character.
-      const std::string* bytes = ScrapText();
-      std::u16string text;
-      if (bytes != nullptr && DecodeText(*bytes, kCFStringEncodingMacRoman, &text)) {
-        ReplaceSelection(control, text);
-      }
-      return noErr;
+    if (event->eventClass != kEventClassCommand || event->eventKind != kEventCommandProcess ||
+        !IsEditText(control)) {
+        return eventNotHandledErr;
     }
-    case kHICommandSelectAll:
-      control->selStart = 0;
-      control->selEnd = control->text.size();
-      return noErr;
-    default:
-      return eventNotHandledErr;
-  }
+    HICommand command;
+    if (GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command,
+                          nullptr, &command) != noErr) {
+        return eventNotHandledErr;
+    }
+    switch (command.commandID) {
+        case kHICommandPaste: {
+            // The 'TEXT' flavor is Mac OS Roman, where every byte is a character.
+            const std::string* bytes = ScrapText();
+            std::u16string text;
+            if (bytes != nullptr && DecodeText(*bytes, kCFStringEncodingMacRoman, &text)) {
+                ReplaceSelection(control, text);
+            }
+            return noErr;
+        }
+        case kHICommandSelectAll:
+            control->selStart = 0;
+            control->selEnd = control->text.size();
+            return noErr;
+        default: return eventNotHandledErr;
+    }
 }

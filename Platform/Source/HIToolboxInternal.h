@@ -12,68 +12,68 @@
 #include "PlatformSimulation.h"
 
 struct OpaqueEventHandlerRef {
-  EventHandlerUPP proc;
-  std::vector<EventTypeSpec> types;
-  void* userData;
-  OpaqueEventTargetRef* target;
-  bool removed = false;
+    EventHandlerUPP proc;
+    std::vector<EventTypeSpec> types;
+    void* userData;
+    OpaqueEventTargetRef* target;
+    bool removed = false;
 };
 
 struct OpaqueEventTargetRef {
-  OpaqueEventTargetRef(OpaqueControlRef* ownerControl, OpaqueWindowPtr* ownerWindow)
-      : control(ownerControl), window(ownerWindow) {}
-  ~OpaqueEventTargetRef();
-  OpaqueControlRef* control;  // exactly one of the two is set
-  OpaqueWindowPtr* window;
-  std::vector<std::shared_ptr<OpaqueEventHandlerRef>> handlers;  // most recent first
+    OpaqueEventTargetRef(OpaqueControlRef* ownerControl, OpaqueWindowPtr* ownerWindow)
+        : control(ownerControl), window(ownerWindow) {}
+    ~OpaqueEventTargetRef();
+    OpaqueControlRef* control;  // exactly one of the two is set
+    OpaqueWindowPtr* window;
+    std::vector<std::shared_ptr<OpaqueEventHandlerRef>> handlers;  // most recent first
 };
 
 struct OpaqueEventRef {
-  EventClass eventClass;
-  EventKind eventKind;
-  std::map<EventParamName, std::pair<EventParamType, std::string>> parameters;
+    EventClass eventClass;
+    EventKind eventKind;
+    std::map<EventParamName, std::pair<EventParamType, std::string>> parameters;
 };
 
 struct OpaqueMenuRef {
-  struct Item {
-    std::u16string text;
-    CharParameter mark;
-  };
-  std::vector<Item> items;
+    struct Item {
+        std::u16string text;
+        CharParameter mark;
+    };
+    std::vector<Item> items;
 };
 
 struct OpaqueControlRef {
-  OpaqueControlRef(SimControlKind controlKind, OpaqueWindowPtr* owner)
-      : kind(controlKind), window(owner), target(this, nullptr) {}
+    OpaqueControlRef(SimControlKind controlKind, OpaqueWindowPtr* owner)
+        : kind(controlKind), window(owner), target(this, nullptr) {}
 
-  SimControlKind kind;
-  ControlID id{0, 0};
-  Rect bounds{0, 0, 0, 0};
-  SInt16 value = 0;
-  SInt16 minimum = 0;
-  SInt16 maximum = 0;
-  bool enabled = true;
-  bool visible = true;
-  std::u16string text;  // edit text (clear text of a password), static text, or title
-  size_t selStart = 0;
-  size_t selEnd = 0;
-  ControlKeyFilterUPP keyFilter = nullptr;
-  SRefCon reference = nullptr;
-  UInt32 command = 0;
-  UInt32 drawCount = 0;
-  std::unique_ptr<OpaqueMenuRef> menu;  // popup buttons
-  OpaqueControlRef* parent = nullptr;
-  OpaqueWindowPtr* window;
-  std::vector<std::unique_ptr<OpaqueControlRef>> children;
-  OpaqueEventTargetRef target;
+    SimControlKind kind;
+    ControlID id{0, 0};
+    Rect bounds{0, 0, 0, 0};
+    SInt16 value = 0;
+    SInt16 minimum = 0;
+    SInt16 maximum = 0;
+    bool enabled = true;
+    bool visible = true;
+    std::u16string text;  // edit text (clear text of a password), static text, or title
+    size_t selStart = 0;
+    size_t selEnd = 0;
+    ControlKeyFilterUPP keyFilter = nullptr;
+    SRefCon reference = nullptr;
+    UInt32 command = 0;
+    UInt32 drawCount = 0;
+    std::unique_ptr<OpaqueMenuRef> menu;  // popup buttons
+    OpaqueControlRef* parent = nullptr;
+    OpaqueWindowPtr* window;
+    std::vector<std::unique_ptr<OpaqueControlRef>> children;
+    OpaqueEventTargetRef target;
 };
 
 struct OpaqueWindowPtr {
-  explicit OpaqueWindowPtr(const Rect& content);
-  Rect contentBounds;
-  std::unique_ptr<OpaqueControlRef> root;
-  ControlRef focus = nullptr;
-  OpaqueEventTargetRef target;
+    explicit OpaqueWindowPtr(const Rect& content);
+    Rect contentBounds;
+    std::unique_ptr<OpaqueControlRef> root;
+    ControlRef focus = nullptr;
+    OpaqueEventTargetRef target;
 };
 
 namespace standin {

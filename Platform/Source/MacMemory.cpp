@@ -12,23 +12,29 @@ int gNewPtrFailures = 0;
 
 namespace standin {
 
-void ResetNewPtrFailures() { gNewPtrFailures = 0; }
+void ResetNewPtrFailures() {
+    gNewPtrFailures = 0;
+}
 
 }  // namespace standin
 
 Ptr NewPtr(Size byteCount) {
-  if (byteCount < 0) return nullptr;
-  if (gNewPtrFailures > 0) {
-    --gNewPtrFailures;
-    return nullptr;
-  }
-  return static_cast<Ptr>(std::malloc(byteCount > 0 ? static_cast<size_t>(byteCount) : 1));
+    if (byteCount < 0) return nullptr;
+    if (gNewPtrFailures > 0) {
+        --gNewPtrFailures;
+        return nullptr;
+    }
+    return static_cast<Ptr>(std::malloc(byteCount > 0 ? static_cast<size_t>(byteCount) : 1));
 }
 
-void DisposePtr(Ptr p) { std::free(p); }
+void DisposePtr(Ptr p) {
+    std::free(p);
+}
 
 void BlockMove(const void* srcPtr, void* destPtr, Size byteCount) {
-  if (byteCount > 0) std::memmove(destPtr, srcPtr, static_cast<size_t>(byteCount));
+    if (byteCount > 0) std::memmove(destPtr, srcPtr, static_cast<size_t>(byteCount));
 }
 
-void SimFailNextNewPtr(int count) { gNewPtrFailures = count > 0 ? count : 0; }
+void SimFailNextNewPtr(int count) {
+    gNewPtrFailures = count > 0 ? count : 0;
+}

@@ -7,8 +7,14 @@ UInt32 gBeeps = 0;
 
 }  // namespace
 
-void standin::ResetBeeps() { gBeeps = 0; }
+void standin::ResetBeeps() {
+    gBeeps = 0;
+}
 
-void SysBeep(SInt16) { ++gBeeps; }
+void SysBeep(SInt16) {
+    ++gBeeps;
+}
 
-UInt32 SimGetBeepCount(void) { return gBeeps; }
+UInt32 SimGetBeepCount(void) {
+    return gBeeps;
+}

@@ -7,20 +7,20 @@
 #include "JobLogPlatform.h"
 
 class CPluginData {
- public:
-  // Reads and parses the resource; without one the object holds no data.
-  explicit CPluginData(CFBundleRef pluginBundleRef);
-  virtual ~CPluginData();
+  public:
+    // Reads and parses the resource; without one the object holds no data.
+    explicit CPluginData(CFBundleRef pluginBundleRef);
+    virtual ~CPluginData();
 
-  CPluginData(const CPluginData&) = delete;
-  CPluginData& operator=(const CPluginData&) = delete;
+    CPluginData(const CPluginData&) = delete;
+    CPluginData& operator=(const CPluginData&) = delete;
 
-  // The first model entry whose "ModelName" equals modelNameRef exactly;
-  // borrowed, valid while this object lives. NULL when none does.
-  CFDictionaryRef GetModelInfo(CFStringRef modelNameRef);
+    // The first model entry whose "ModelName" equals modelNameRef exactly;
+    // borrowed, valid while this object lives. NULL when none does.
+    CFDictionaryRef GetModelInfo(CFStringRef modelNameRef);
 
- protected:
-  CFDictionaryRef mDataDictRef;
+  protected:
+    CFDictionaryRef mDataDictRef;
 };
 
 #endif

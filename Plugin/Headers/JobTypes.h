@@ -5,13 +5,13 @@
 #define JOBLOG_JOBTYPES_H
 
 enum {
-  kJobTypeNormalPrint = 1,
-  kJobTypeSamplePrint = 2,
-  kJobTypeLockedPrint = 3,
-  kJobTypePausedPrint = 4,
-  kJobTypeSavedPrint = 5,
-  kJobTypeSaveDocumentPrint = 6,
-  kJobTypeDocumentServer = 7
+    kJobTypeNormalPrint = 1,
+    kJobTypeSamplePrint = 2,
+    kJobTypeLockedPrint = 3,
+    kJobTypePausedPrint = 4,
+    kJobTypeSavedPrint = 5,
+    kJobTypeSaveDocumentPrint = 6,
+    kJobTypeDocumentServer = 7
 };
 
 #endif

@@ -10,18 +10,20 @@
 namespace {
 
 struct FilterCase {
-  const char* name;
-  SInt16 ch;
-  SInt16 numeric;
-  SInt16 alphaNumeric;
+    const char* name;
+    SInt16 ch;
+    SInt16 numeric;
+    SInt16 alphaNumeric;
 };
-void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name << " (" << c.ch << ")"; }
+void PrintTo(const FilterCase& c, std::ostream* os) {
+    *os << c.name << " (" << c.ch << ")";
+}
 
 class CharacterFilterTest : public ::testing::TestWithParam<FilterCase> {};
 
 TEST_P(CharacterFilterTest, VerdictInTheDefaultLocale) {
-  EXPECT_EQ(GetParam().numeric, CEditText::NumericFilter(GetParam().ch));
-  EXPECT_EQ(GetParam().alphaNumeric, CEditText::AlphaNumericFilter(GetParam().ch));
+    EXPECT_EQ(GetParam().numeric, CEditText::NumericFilter(GetParam().ch));
+    EXPECT_EQ(GetParam().alphaNumeric, CEditText::AlphaNumericFilter(GetParam().ch));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -42,26 +44,27 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName<FilterCase>);
 
 TEST(CharacterFilterRangeTest, CodesAbove127AreRefusedInTheDefaultLocale) {
-  for (int ch = 128; ch <= 255; ++ch) {
-    SCOPED_TRACE(ch);
-    EXPECT_EQ(0, CEditText::NumericFilter(static_cast<SInt16>(ch)));
-    EXPECT_EQ(0, CEditText::AlphaNumericFilter(static_cast<SInt16>(ch)));
-  }
+    for (int ch = 128; ch <= 255; ++ch) {
+        SCOPED_TRACE(ch);
+        EXPECT_EQ(0, CEditText::NumericFilter(static_cast<SInt16>(ch)));
+        EXPECT_EQ(0, CEditText::AlphaNumericFilter(static_cast<SInt16>(ch)));
+    }
 }
 
 // Above 255 the letter test follows the locale's code points; the digit
 // test never leaves 0 to 9.
 TEST(CharacterFilterLocaleTest, CodePointsFollowTheLocaleExceptForDigits) {
-  const std::string previous = setlocale(LC_ALL, nullptr);
-  if (setlocale(LC_ALL, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
-  const SInt16 cyrillicZhe = 0x0416, arabicIndicZero = 0x0660, cjkIdeograph = 0x4E00, blank = 0x2003;
-  EXPECT_EQ(1, CEditText::AlphaNumericFilter(cyrillicZhe));
-  EXPECT_EQ(1, CEditText::AlphaNumericFilter(cjkIdeograph));
-  EXPECT_EQ(0, CEditText::AlphaNumericFilter(blank));
-  EXPECT_EQ(0, CEditText::NumericFilter(cyrillicZhe));
-  EXPECT_EQ(0, CEditText::NumericFilter(arabicIndicZero));
-  EXPECT_EQ(0, CEditText::AlphaNumericFilter(-1));
-  setlocale(LC_ALL, previous.c_str());
+    const std::string previous = setlocale(LC_ALL, nullptr);
+    if (setlocale(LC_ALL, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
+    const SInt16 cyrillicZhe = 0x0416, arabicIndicZero = 0x0660, cjkIdeograph = 0x4E00,
+                 blank = 0x2003;
+    EXPECT_EQ(1, CEditText::AlphaNumericFilter(cyrillicZhe));
+    EXPECT_EQ(1, CEditText::AlphaNumericFilter(cjkIdeograph));
+    EXPECT_EQ(0, CEditText::AlphaNumericFilter(blank));
+    EXPECT_EQ(0, CEditText::NumericFilter(cyrillicZhe));
+    EXPECT_EQ(0, CEditText::NumericFilter(arabicIndicZero));
+    EXPECT_EQ(0, CEditText::AlphaNumericFilter(-1));
+    setlocale(LC_ALL, previous.c_str());
 }
 
 }  // namespace

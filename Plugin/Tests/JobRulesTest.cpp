@@ -9,49 +9,53 @@
 namespace {
 
 class RulesPane : public CJobLogPDE {
- public:
-  using CJobLogPDE::GetJobTypeAsCFString;
-  using CJobLogPDE::GetJobTypeAsMenuItem;
-  using CJobLogPDE::GetMinMaxPasswordLen;
-  using CJobLogPDE::IsValidCode;
-  void SetLongPasswordSupport(Boolean on) { mLongPasswordSupport = on; }
+  public:
+    using CJobLogPDE::GetJobTypeAsCFString;
+    using CJobLogPDE::GetJobTypeAsMenuItem;
+    using CJobLogPDE::GetMinMaxPasswordLen;
+    using CJobLogPDE::IsValidCode;
+    void SetLongPasswordSupport(Boolean on) { mLongPasswordSupport = on; }
 };
 
 class JobTypeTest : public LeakCheckedTest {
- protected:
-  RulesPane pane_;
+  protected:
+    RulesPane pane_;
 };
 
 TEST_F(JobTypeTest, EveryItemHasItsTicketValueAndReadsBackAsItself) {
-  const char* const kValues[] = {"Normal", "Sample Print", "Locked Print", "Paused Print",
-                                 "Saved Print", "Save Document Print", "Document Server"};
-  for (SInt16 item = 1; item <= 7; ++item) {
-    SCOPED_TRACE(item);
-    CFStringRef value = pane_.GetJobTypeAsCFString(item);
-    EXPECT_EQ(kValues[item - 1], Str(value));
-    EXPECT_EQ(item, pane_.GetJobTypeAsMenuItem(value));
-  }
+    const char* const kValues[] = {"Normal",         "Sample Print", "Locked Print",
+                                   "Paused Print",   "Saved Print",  "Save Document Print",
+                                   "Document Server"};
+    for (SInt16 item = 1; item <= 7; ++item) {
+        SCOPED_TRACE(item);
+        CFStringRef value = pane_.GetJobTypeAsCFString(item);
+        EXPECT_EQ(kValues[item - 1], Str(value));
+        EXPECT_EQ(item, pane_.GetJobTypeAsMenuItem(value));
+    }
 }
 
 TEST_F(JobTypeTest, ItemsOutsideTheMenuAreNormal) {
-  for (SInt16 item : {0, -1, 8, 32767, -32768}) {
-    SCOPED_TRACE(item);
-    EXPECT_EQ("Normal", Str(pane_.GetJobTypeAsCFString(item)));
-  }
+    for (SInt16 item : {0, -1, 8, 32767, -32768}) {
+        SCOPED_TRACE(item);
+        EXPECT_EQ("Normal", Str(pane_.GetJobTypeAsCFString(item)));
+    }
 }
 
 TEST_F(JobTypeTest, OnlyAnExactValueNamesAJobType) {
-  const struct {
-    const char* value;
-    SInt16 item;
-  } kCases[] = {{"Normal", 1}, {"", 1}, {"locked print", 1}, {"Locked Print ", 1}, {"Locked", 1},
-                {"Normal Print", 1}, {"Saved", 1}, {"Locked Print", 3}, {"Document Server", 7},
-                {"Save Document Print", 6}, {"Saved Print", 5}};
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.value);
-    Owned<CFStringRef> value(MakeString(c.value));
-    EXPECT_EQ(c.item, pane_.GetJobTypeAsMenuItem(value.get()));
-  }
+    const struct {
+        const char* value;
+        SInt16 item;
+    } kCases[] = {{"Normal", 1},          {"", 1},
+                  {"locked print", 1},    {"Locked Print ", 1},
+                  {"Locked", 1},          {"Normal Print", 1},
+                  {"Saved", 1},           {"Locked Print", 3},
+                  {"Document Server", 7}, {"Save Document Print", 6},
+                  {"Saved Print", 5}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.value);
+        Owned<CFStringRef> value(MakeString(c.value));
+        EXPECT_EQ(c.item, pane_.GetJobTypeAsMenuItem(value.get()));
+    }
 }
 
 // ---- The code test ----
@@ -59,32 +63,35 @@ TEST_F(JobTypeTest, OnlyAnExactValueNamesAJobType) {
 enum Filter { kNone, kNumeric, kAlphaNumeric };
 
 struct CodeCase {
-  const char* name;
-  std::optional<std::string> code;  // UTF-8; nullopt: a NULL string
-  CFIndex minChars, maxChars;
-  Filter filter;
-  bool valid;
+    const char* name;
+    std::optional<std::string> code;  // UTF-8; nullopt: a NULL string
+    CFIndex minChars, maxChars;
+    Filter filter;
+    bool valid;
 };
-void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 KeyFilterProcPtr FilterOf(Filter filter) {
-  switch (filter) {
-    case kNumeric: return CEditText::NumericFilter;
-    case kAlphaNumeric: return CEditText::AlphaNumericFilter;
-    default: return nullptr;
-  }
+    switch (filter) {
+        case kNumeric: return CEditText::NumericFilter;
+        case kAlphaNumeric: return CEditText::AlphaNumericFilter;
+        default: return nullptr;
+    }
 }
 
 class IsValidCodeTest : public LeakCheckedTest, public ::testing::WithParamInterface<CodeCase> {
- protected:
-  RulesPane pane_;
+  protected:
+    RulesPane pane_;
 };
 
 TEST_P(IsValidCodeTest, LengthAndCharacters) {
-  const CodeCase& c = GetParam();
-  Owned<CFStringRef> code(c.code ? MakeString(*c.code) : nullptr);
-  ASSERT_EQ(c.code.has_value(), code.get() != nullptr);
-  EXPECT_EQ(c.valid, pane_.IsValidCode(code.get(), c.minChars, c.maxChars, FilterOf(c.filter)) != 0);
+    const CodeCase& c = GetParam();
+    Owned<CFStringRef> code(c.code ? MakeString(*c.code) : nullptr);
+    ASSERT_EQ(c.code.has_value(), code.get() != nullptr);
+    EXPECT_EQ(c.valid,
+              pane_.IsValidCode(code.get(), c.minChars, c.maxChars, FilterOf(c.filter)) != 0);
 }
 
 const std::string k300Letters(300, 'a');
@@ -129,20 +136,20 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Password bounds ----
 
 TEST_F(JobTypeTest, PasswordBoundsFollowTheModel) {
-  for (Boolean longPasswords : {false, true}) {
-    SCOPED_TRACE(static_cast<int>(longPasswords));
-    pane_.SetLongPasswordSupport(longPasswords);
-    SInt16 minChars = 0, maxChars = 0;
-    pane_.GetMinMaxPasswordLen(&minChars, &maxChars);
-    EXPECT_EQ(4, minChars);
-    EXPECT_EQ(longPasswords ? 8 : 4, maxChars);
+    for (Boolean longPasswords : {false, true}) {
+        SCOPED_TRACE(static_cast<int>(longPasswords));
+        pane_.SetLongPasswordSupport(longPasswords);
+        SInt16 minChars = 0, maxChars = 0;
+        pane_.GetMinMaxPasswordLen(&minChars, &maxChars);
+        EXPECT_EQ(4, minChars);
+        EXPECT_EQ(longPasswords ? 8 : 4, maxChars);
 
-    SInt16 onlyMax = 0, onlyMin = 0;
-    pane_.GetMinMaxPasswordLen(nullptr, &onlyMax);
-    pane_.GetMinMaxPasswordLen(&onlyMin, nullptr);
-    EXPECT_EQ(maxChars, onlyMax);
-    EXPECT_EQ(4, onlyMin);
-  }
+        SInt16 onlyMax = 0, onlyMin = 0;
+        pane_.GetMinMaxPasswordLen(nullptr, &onlyMax);
+        pane_.GetMinMaxPasswordLen(&onlyMin, nullptr);
+        EXPECT_EQ(maxChars, onlyMax);
+        EXPECT_EQ(4, onlyMin);
+    }
 }
 
 }  // namespace

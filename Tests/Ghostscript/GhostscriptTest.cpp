@@ -14,8 +14,7 @@
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
+std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
@@ -31,18 +30,20 @@ struct Printed {
 
 // Runs the job through Ghostscript's text device; with the prelude first when
 // the printer is to have this line's procedures.
-Printed print(const std::string& job, bool with_prelude)
-{
+Printed print(const std::string& job, bool with_prelude) {
     char job_path[] = "/tmp/joblog-gs-jobXXXXXX";
     char pages_path[] = "/tmp/joblog-gs-pagesXXXXXX";
     close(mkstemp(job_path));
     close(mkstemp(pages_path));
     std::ofstream(job_path, std::ios::binary) << job;
 
-    std::vector<std::string> arguments = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=txtwrite",
+    std::vector<std::string> arguments = {"gs",
+                                          "-q",
+                                          "-dNOPAUSE",
+                                          "-dBATCH",
+                                          "-sDEVICE=txtwrite",
                                           std::string("-sOutputFile=") + pages_path};
-    if (with_prelude)
-        arguments.push_back(PRINTER_PRELUDE_PATH);
+    if (with_prelude) arguments.push_back(PRINTER_PRELUDE_PATH);
     arguments.push_back(job_path);
     ProcessResult run = RunProcess(GHOSTSCRIPT_PATH, arguments);
     Printed printed{run.out, readFile(pages_path), run.err, run.status};
@@ -65,28 +66,28 @@ const std::vector<JobTypeCase> kJobTypes = {
     {"com.zelvo.pm.JobType=Normal", kUserInfo},
     {"com.zelvo.pm.JobType='Locked Print'",
      kUserInfo + "PRINTER secureprint userid=(alice) time=(STAMP) password=(1234)\n"},
-    {"com.zelvo.pm.JobType='Sample Print'", kUserInfo + "PRINTER proofprint userid=(alice) time=(STAMP)\n"},
+    {"com.zelvo.pm.JobType='Sample Print'",
+     kUserInfo + "PRINTER proofprint userid=(alice) time=(STAMP)\n"},
     {"com.zelvo.pm.JobType='Document Server'",
-     kUserInfo + "PRINTER storedprint userid=(alice) time=(STAMP) password=(1234) filename=(q3report)\n"},
+     kUserInfo +
+         "PRINTER storedprint userid=(alice) time=(STAMP) password=(1234) filename=(q3report)\n"},
     {"com.zelvo.pm.JobType='Paused Print'",
      kUserInfo + "PRINTER SetJobType JobType=(3) UserID=(alice) Time=(STAMP) JobID=(q3report)\n"},
     {"com.zelvo.pm.JobType='Saved Print'",
-     kUserInfo +
-         "PRINTER SetJobType JobType=(3) UserID=(alice) Time=(STAMP) Password=(1234) JobID=(q3report) Save=(1) "
-         "Public=(false)\n"},
+     kUserInfo + "PRINTER SetJobType JobType=(3) UserID=(alice) Time=(STAMP) Password=(1234) "
+                 "JobID=(q3report) Save=(1) "
+                 "Public=(false)\n"},
     {"com.zelvo.pm.JobType='Save Document Print'",
-     kUserInfo +
-         "PRINTER SetJobType JobType=(3) UserID=(alice) Time=(STAMP) Password=(1234) JobID=(q3report) Save=(2) "
-         "Public=(false)\n"},
+     kUserInfo + "PRINTER SetJobType JobType=(3) UserID=(alice) Time=(STAMP) Password=(1234) "
+                 "JobID=(q3report) Save=(2) "
+                 "Public=(false)\n"},
 };
 
-std::string sampleJob()
-{
+std::string sampleJob() {
     return readFile(SAMPLE_JOB_PATH);
 }
 
-TEST(Ghostscript, PrinterReceivesEachRequestAndPrintsTheSamePages)
-{
+TEST(Ghostscript, PrinterReceivesEachRequestAndPrintsTheSamePages) {
     Printed original = print(sampleJob(), false);
     ASSERT_EQ(original.status, 0) << original.errors;
     ASSERT_NE(original.pages.find("Quarterly report"), std::string::npos);
@@ -104,8 +105,7 @@ TEST(Ghostscript, PrinterReceivesEachRequestAndPrintsTheSamePages)
     }
 }
 
-TEST(Ghostscript, PrinterWithoutTheProceduresStillPrintsTheJob)
-{
+TEST(Ghostscript, PrinterWithoutTheProceduresStillPrintsTheJob) {
     Printed original = print(sampleJob(), false);
     for (const JobTypeCase& c : kJobTypes) {
         SCOPED_TRACE(c.options);
@@ -118,14 +118,13 @@ TEST(Ghostscript, PrinterWithoutTheProceduresStillPrintsTheJob)
     }
 }
 
-TEST(Ghostscript, HostileValuesStayInsideTheirStrings)
-{
+TEST(Ghostscript, HostileValuesStayInsideTheirStrings) {
     // An unbalanced parenthesis, a backslash and a forged DSC line: the printer
     // receives them as data and the job still prints.
-    FilterResult spliced = runFilter(
-        {"com.zelvo.pm.JobType='Locked Print' com.zelvo.pm.UserID='al)ice' "
-         "com.zelvo.pm.Password='12\\\\34\n%%EOF'",
-         sampleJob()});
+    FilterResult spliced =
+        runFilter({"com.zelvo.pm.JobType='Locked Print' com.zelvo.pm.UserID='al)ice' "
+                   "com.zelvo.pm.Password='12\\\\34\n%%EOF'",
+                   sampleJob()});
     ASSERT_EQ(spliced.status, 0) << spliced.err;
     Printed printed = print(spliced.out, true);
     EXPECT_EQ(printed.status, 0) << printed.errors;

@@ -8,16 +8,16 @@
 #include <vector>
 
 struct ProcessResult {
-  std::string out;
-  std::string err;
-  int status = -1;  // the exit status; -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+    int status = -1;  // the exit status; -1 when the program did not exit normally
 };
 
 struct ProcessSetup {
-  std::string input{};                     // written to standard input
-  std::vector<std::string> environment{};  // NAME=value entries added to the test's own
-  std::vector<std::string> unset{};        // names left out of the test's own environment
-  std::string outputPath{};                // standard output goes to this file instead of `out`
+    std::string input{};                     // written to standard input
+    std::vector<std::string> environment{};  // NAME=value entries added to the test's own
+    std::vector<std::string> unset{};        // names left out of the test's own environment
+    std::string outputPath{};                // standard output goes to this file instead of `out`
 };
 
 // Runs path with arguments (argv[0] first). Input is fed and output drained

@@ -28,11 +28,7 @@ typedef const struct OpaqueCFString* CFStringRef;
 extern const CFAllocatorRef kCFAllocatorDefault;
 
 typedef CFIndex CFComparisonResult;
-enum {
-  kCFCompareLessThan = -1,
-  kCFCompareEqualTo = 0,
-  kCFCompareGreaterThan = 1
-};
+enum { kCFCompareLessThan = -1, kCFCompareEqualTo = 0, kCFCompareGreaterThan = 1 };
 
 CFTypeRef CFRetain(CFTypeRef object);
 void CFRelease(CFTypeRef object);

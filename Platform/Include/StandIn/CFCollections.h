@@ -29,11 +29,11 @@ typedef CFStringRef (*CFArrayCopyDescriptionCallBack)(const void* value);
 typedef Boolean (*CFArrayEqualCallBack)(const void* value1, const void* value2);
 
 typedef struct CFArrayCallBacks {
-  CFIndex version;
-  CFArrayRetainCallBack retain;
-  CFArrayReleaseCallBack release;
-  CFArrayCopyDescriptionCallBack copyDescription;
-  CFArrayEqualCallBack equal;
+    CFIndex version;
+    CFArrayRetainCallBack retain;
+    CFArrayReleaseCallBack release;
+    CFArrayCopyDescriptionCallBack copyDescription;
+    CFArrayEqualCallBack equal;
 } CFArrayCallBacks;
 
 /* CFRetain, CFRelease and CFEqual on each value. */
@@ -49,8 +49,7 @@ const void* CFArrayGetValueAtIndex(CFArrayRef theArray, CFIndex idx);
 CFTypeID CFDictionaryGetTypeID(void);
 CFIndex CFDictionaryGetCount(CFDictionaryRef theDict);
 const void* CFDictionaryGetValue(CFDictionaryRef theDict, const void* key);
-Boolean CFDictionaryGetValueIfPresent(CFDictionaryRef theDict, const void* key,
-                                      const void** value);
+Boolean CFDictionaryGetValueIfPresent(CFDictionaryRef theDict, const void* key, const void** value);
 Boolean CFDictionaryContainsKey(CFDictionaryRef theDict, const void* key);
 
 #ifdef __cplusplus

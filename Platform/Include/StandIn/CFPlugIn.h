@@ -43,8 +43,7 @@ CFPlugInRef CFPlugInCreate(CFAllocatorRef allocator, CFURLRef plugInURL);
 CFArrayRef CFPlugInFindFactoriesForPlugInType(CFUUIDRef typeUUID);
 /* Calls the factory function; NULL when the factory is not registered or
  * its function cannot be found. */
-void* CFPlugInInstanceCreate(CFAllocatorRef allocator, CFUUIDRef factoryUUID,
-                             CFUUIDRef typeUUID);
+void* CFPlugInInstanceCreate(CFAllocatorRef allocator, CFUUIDRef factoryUUID, CFUUIDRef typeUUID);
 void CFPlugInAddInstanceForFactory(CFUUIDRef factoryID);
 /* Does nothing for a factory without instances. */
 void CFPlugInRemoveInstanceForFactory(CFUUIDRef factoryID);

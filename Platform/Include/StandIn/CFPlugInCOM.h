@@ -25,15 +25,15 @@ typedef CFUUIDBytes REFIID;
 #define FAILED(Status) ((HRESULT)(Status) < 0)
 
 typedef struct IUnknownVTbl {
-  void* _reserved;
-  HRESULT (*QueryInterface)(void* thisPointer, REFIID iid, LPVOID* ppv);
-  ULONG (*AddRef)(void* thisPointer);
-  ULONG (*Release)(void* thisPointer);
+    void* _reserved;
+    HRESULT (*QueryInterface)(void* thisPointer, REFIID iid, LPVOID* ppv);
+    ULONG (*AddRef)(void* thisPointer);
+    ULONG (*Release)(void* thisPointer);
 } IUnknownVTbl;
 
-#define IUnknownUUID                                                                         \
-  CFUUIDGetConstantUUIDWithBytes(kCFAllocatorDefault, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,   \
-                                 0x00, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46)
+#define IUnknownUUID                                                                              \
+    CFUUIDGetConstantUUIDWithBytes(kCFAllocatorDefault, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, \
+                                   0x00, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46)
 
 #ifdef __cplusplus
 }

@@ -19,9 +19,7 @@ extern "C" {
 typedef CFTypeRef CFPropertyListRef;
 
 typedef CFOptionFlags CFPropertyListMutabilityOptions;
-enum {
-  kCFPropertyListImmutable = 0
-};
+enum { kCFPropertyListImmutable = 0 };
 
 CFPropertyListRef CFPropertyListCreateFromXMLData(CFAllocatorRef allocator, CFDataRef xmlData,
                                                   CFOptionFlags mutabilityOption,

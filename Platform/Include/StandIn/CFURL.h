@@ -18,31 +18,28 @@ extern "C" {
 typedef const struct OpaqueCFURL* CFURLRef;
 
 typedef CFIndex CFURLPathStyle;
-enum {
-  kCFURLPOSIXPathStyle = 0
-};
+enum { kCFURLPOSIXPathStyle = 0 };
 
 /* Error codes of CFURLCreateDataAndPropertiesFromResource. */
 enum {
-  kCFURLUnknownError = -10,
-  kCFURLResourceNotFoundError = -12,
-  kCFURLResourceAccessViolationError = -13
+    kCFURLUnknownError = -10,
+    kCFURLResourceNotFoundError = -12,
+    kCFURLResourceAccessViolationError = -13
 };
 
 CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef allocator, CFStringRef filePath,
                                        CFURLPathStyle pathStyle, Boolean isDirectory);
 /* Writes the path as a NUL-terminated UTF-8 string; false when it does not
  * fit in maxBufLen bytes. */
-Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean resolveAgainstBase,
-                                         UInt8* buffer, CFIndex maxBufLen);
+Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean resolveAgainstBase, UInt8* buffer,
+                                         CFIndex maxBufLen);
 /* Reads the file into a new data object that the caller releases. On
  * failure returns false, stores NULL and, if errorCode is given, one of the
  * codes above. properties and desiredProperties must be NULL. */
 Boolean CFURLCreateDataAndPropertiesFromResource(CFAllocatorRef alloc, CFURLRef url,
                                                  CFDataRef* resourceData,
                                                  CFDictionaryRef* properties,
-                                                 CFArrayRef desiredProperties,
-                                                 SInt32* errorCode);
+                                                 CFArrayRef desiredProperties, SInt32* errorCode);
 
 #ifdef __cplusplus
 }

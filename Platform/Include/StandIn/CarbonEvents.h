@@ -43,40 +43,34 @@ typedef OSType EventParamName;
 typedef OSType EventParamType;
 
 typedef struct EventTypeSpec {
-  EventClass eventClass;
-  EventKind eventKind;
+    EventClass eventClass;
+    EventKind eventKind;
 } EventTypeSpec;
 
 enum {
-  kEventClassCommand = 0x636D6473, /* 'cmds' */
-  kEventCommandProcess = 1,
-  kEventParamDirectObject = 0x2D2D2D2D, /* '----' */
-  typeHICommand = 0x68636D64            /* 'hcmd' */
+    kEventClassCommand = 0x636D6473, /* 'cmds' */
+    kEventCommandProcess = 1,
+    kEventParamDirectObject = 0x2D2D2D2D, /* '----' */
+    typeHICommand = 0x68636D64            /* 'hcmd' */
 };
 
 enum {
-  kHICommandPaste = 0x70617374,    /* 'past' */
-  kHICommandSelectAll = 0x73616C6C /* 'sall' */
+    kHICommandPaste = 0x70617374,    /* 'past' */
+    kHICommandSelectAll = 0x73616C6C /* 'sall' */
 };
 
 typedef struct HICommand {
-  UInt32 attributes;
-  UInt32 commandID;
-  struct {
-    MenuRef menuRef;
-    MenuItemIndex menuItemIndex;
-  } menu;
+    UInt32 attributes;
+    UInt32 commandID;
+    struct {
+        MenuRef menuRef;
+        MenuItemIndex menuItemIndex;
+    } menu;
 } HICommand;
 
-enum {
-  cmdKey = 0x0100
-};
+enum { cmdKey = 0x0100 };
 
-enum {
-  eventParameterNotFoundErr = -9870,
-  eventNotHandledErr = -9874,
-  errAECoercionFail = -1700
-};
+enum { eventParameterNotFoundErr = -9870, eventNotHandledErr = -9874, errAECoercionFail = -1700 };
 
 typedef OSStatus (*EventHandlerProcPtr)(EventHandlerCallRef inHandlerCallRef, EventRef inEvent,
                                         void* inUserData);
@@ -90,8 +84,8 @@ EventTargetRef GetWindowEventTarget(WindowRef inWindow);
 
 /* paramErr for a NULL target or handler, or no event types. outRef may be
  * NULL. */
-OSStatus InstallEventHandler(EventTargetRef inTarget, EventHandlerUPP inHandler,
-                             UInt32 inNumTypes, const EventTypeSpec* inList, void* inUserData,
+OSStatus InstallEventHandler(EventTargetRef inTarget, EventHandlerUPP inHandler, UInt32 inNumTypes,
+                             const EventTypeSpec* inList, void* inUserData,
                              EventHandlerRef* outRef);
 OSStatus RemoveEventHandler(EventHandlerRef inHandlerRef);
 OSStatus CallNextEventHandler(EventHandlerCallRef inCallRef, EventRef inEvent);

@@ -53,39 +53,32 @@ extern "C" {
 #endif
 
 typedef struct ControlID {
-  OSType signature;
-  SInt32 id;
+    OSType signature;
+    SInt32 id;
 } ControlID;
 
-enum {
-  kControlEntireControl = 0,
-  kControlFocusNoPart = 0,
-  kControlEditTextPart = 5
-};
+enum { kControlEntireControl = 0, kControlFocusNoPart = 0, kControlEditTextPart = 5 };
 
 enum {
-  kControlEditTextCFStringTag = 0x63667374,         /* 'cfst' */
-  kControlEditTextPasswordCFStringTag = 0x70776366, /* 'pwcf' */
-  kControlEditTextSelectionTag = 0x73656C65,        /* 'sele' */
-  kControlEditTextKeyFilterTag = 0x666C7472,        /* 'fltr' */
-  kControlStaticTextCFStringTag = 0x63667374        /* 'cfst' */
+    kControlEditTextCFStringTag = 0x63667374,         /* 'cfst' */
+    kControlEditTextPasswordCFStringTag = 0x70776366, /* 'pwcf' */
+    kControlEditTextSelectionTag = 0x73656C65,        /* 'sele' */
+    kControlEditTextKeyFilterTag = 0x666C7472,        /* 'fltr' */
+    kControlStaticTextCFStringTag = 0x63667374        /* 'cfst' */
 };
 
 typedef struct ControlEditTextSelectionRec {
-  SInt16 selStart;
-  SInt16 selEnd;
+    SInt16 selStart;
+    SInt16 selEnd;
 } ControlEditTextSelectionRec;
 
 typedef SInt16 ControlKeyFilterResult;
-enum {
-  kControlKeyFilterBlockKey = 0,
-  kControlKeyFilterPassKey = 1
-};
+enum { kControlKeyFilterBlockKey = 0, kControlKeyFilterPassKey = 1 };
 
 /* Called for each key typed into an edit text before it is applied; it may
  * change the character code. */
-typedef ControlKeyFilterResult (*ControlKeyFilterProcPtr)(ControlRef theControl,
-                                                          SInt16* keyCode, SInt16* charCode,
+typedef ControlKeyFilterResult (*ControlKeyFilterProcPtr)(ControlRef theControl, SInt16* keyCode,
+                                                          SInt16* charCode,
                                                           EventModifiers* modifiers);
 /* As on the 64-bit platform, a routine descriptor is the procedure pointer. */
 typedef ControlKeyFilterProcPtr ControlKeyFilterUPP;
@@ -93,16 +86,16 @@ ControlKeyFilterUPP NewControlKeyFilterUPP(ControlKeyFilterProcPtr userRoutine);
 void DisposeControlKeyFilterUPP(ControlKeyFilterUPP userUPP);
 
 enum {
-  errDataNotSupported = -30581,
-  errControlDoesntSupportFocus = -30582,
-  errUnknownControl = -30584,
-  errCouldntSetFocus = -30585,
-  errNoRootControl = -30586,
-  errInvalidPartCode = -30588,
-  errControlIsNotEmbedder = -30590,
-  errDataSizeMismatch = -30591,
-  errCantEmbedIntoSelf = -30594,
-  errCantEmbedRoot = -30595
+    errDataNotSupported = -30581,
+    errControlDoesntSupportFocus = -30582,
+    errUnknownControl = -30584,
+    errCouldntSetFocus = -30585,
+    errNoRootControl = -30586,
+    errInvalidPartCode = -30588,
+    errControlIsNotEmbedder = -30590,
+    errDataSizeMismatch = -30591,
+    errCantEmbedIntoSelf = -30594,
+    errCantEmbedRoot = -30595
 };
 
 OSErr GetRootControl(WindowRef inWindow, ControlRef* outControl);
@@ -130,8 +123,8 @@ void ShowControl(ControlRef theControl);
 Boolean IsControlVisible(ControlRef inControl);
 void Draw1Control(ControlRef theControl);
 
-OSErr SetControlData(ControlRef inControl, ControlPartCode inPart, ResType inTagName,
-                     Size inSize, const void* inData);
+OSErr SetControlData(ControlRef inControl, ControlPartCode inPart, ResType inTagName, Size inSize,
+                     const void* inData);
 /* outActualSize may be NULL. With a NULL inBuffer only the size is told. */
 OSErr GetControlData(ControlRef inControl, ControlPartCode inPart, ResType inTagName,
                      Size inBufferSize, void* inBuffer, Size* outActualSize);

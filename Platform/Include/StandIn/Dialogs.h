@@ -15,42 +15,29 @@ extern "C" {
 #endif
 
 typedef SInt16 AlertType;
-enum {
-  kAlertStopAlert = 0,
-  kAlertNoteAlert = 1,
-  kAlertCautionAlert = 2,
-  kAlertPlainAlert = 3
-};
+enum { kAlertStopAlert = 0, kAlertNoteAlert = 1, kAlertCautionAlert = 2, kAlertPlainAlert = 3 };
 
 typedef SInt16 DialogItemIndex;
-enum {
-  kAlertStdAlertOKButton = 1,
-  kAlertStdAlertCancelButton = 2
-};
+enum { kAlertStdAlertOKButton = 1, kAlertStdAlertCancelButton = 2 };
 
-enum {
-  kStdCFStringAlertVersionOne = 1
-};
+enum { kStdCFStringAlertVersionOne = 1 };
 
-enum {
-  kWindowDefaultPosition = 0,
-  kWindowAlertPositionParentWindow = 0xB00A
-};
+enum { kWindowDefaultPosition = 0, kWindowAlertPositionParentWindow = 0xB00A };
 
 /* The default button's text chosen by the toolkit ("OK"). */
 #define kAlertDefaultOKText ((CFStringRef)(intptr_t)-1)
 
 typedef struct AlertStdCFStringAlertParamRec {
-  UInt32 version;
-  Boolean movable;
-  Boolean helpButton;
-  CFStringRef defaultText;
-  CFStringRef cancelText;
-  CFStringRef otherText;
-  SInt16 defaultButton;
-  SInt16 cancelButton;
-  UInt16 position;
-  OptionBits flags;
+    UInt32 version;
+    Boolean movable;
+    Boolean helpButton;
+    CFStringRef defaultText;
+    CFStringRef cancelText;
+    CFStringRef otherText;
+    SInt16 defaultButton;
+    SInt16 cancelButton;
+    UInt16 position;
+    OptionBits flags;
 } AlertStdCFStringAlertParamRec;
 typedef AlertStdCFStringAlertParamRec* AlertStdCFStringAlertParamPtr;
 

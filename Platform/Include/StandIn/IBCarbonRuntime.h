@@ -40,9 +40,9 @@ extern "C" {
 #endif
 
 enum {
-  coreFoundationUnknownErr = -4960,
-  kIBCarbonRuntimeCantFindNibFile = -10960,
-  kIBCarbonRuntimeCantFindObject = -10962
+    coreFoundationUnknownErr = -4960,
+    kIBCarbonRuntimeCantFindNibFile = -10960,
+    kIBCarbonRuntimeCantFindObject = -10962
 };
 
 /* kIBCarbonRuntimeCantFindNibFile when the bundle has no such resource. */

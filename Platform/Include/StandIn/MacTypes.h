@@ -43,17 +43,13 @@ typedef const unsigned char* ConstStringPtr;
 
 /* A rectangle in the order the toolkit stores it. */
 typedef struct Rect {
-  SInt16 top;
-  SInt16 left;
-  SInt16 bottom;
-  SInt16 right;
+    SInt16 top;
+    SInt16 left;
+    SInt16 bottom;
+    SInt16 right;
 } Rect;
 
-enum {
-  noErr = 0,
-  paramErr = -50,
-  memFullErr = -108
-};
+enum { noErr = 0, paramErr = -50, memFullErr = -108 };
 
 #ifdef __cplusplus
 }

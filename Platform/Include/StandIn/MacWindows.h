@@ -15,9 +15,7 @@ extern "C" {
 #endif
 
 typedef UInt16 WindowRegionCode;
-enum {
-  kWindowContentRgn = 33
-};
+enum { kWindowContentRgn = 33 };
 
 /* Only kWindowContentRgn is offered; another region gives paramErr. */
 OSStatus GetWindowBounds(WindowRef window, WindowRegionCode regionCode, Rect* globalBounds);

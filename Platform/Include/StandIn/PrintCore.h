@@ -36,15 +36,11 @@ extern "C" {
 typedef struct OpaquePMPrintSession* PMPrintSession;
 typedef struct OpaquePMTicketRef* PMTicketRef;
 
-enum {
-  kPMKeyNotFound = -30891,
-  kPMKeyLocked = -30892
-};
+enum { kPMKeyNotFound = -30891, kPMKeyLocked = -30892 };
 
 /* data: borrowed. kPMKeyNotFound when the session has no such entry,
  * paramErr for a NULL argument. */
-OSStatus PMSessionGetDataFromSession(PMPrintSession printSession, CFStringRef key,
-                                     CFTypeRef* data);
+OSStatus PMSessionGetDataFromSession(PMPrintSession printSession, CFStringRef key, CFTypeRef* data);
 
 OSStatus PMTicketGetCFString(PMTicketRef ticket, UInt32 nodeIndex1, UInt32 nodeIndex2,
                              CFStringRef key, CFStringRef* value);

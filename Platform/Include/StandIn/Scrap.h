@@ -14,12 +14,10 @@ extern "C" {
 
 typedef FourCharCode ScrapFlavorType;
 enum {
-  kScrapFlavorTypeText = 0x54455854 /* 'TEXT' */
+    kScrapFlavorTypeText = 0x54455854 /* 'TEXT' */
 };
 
-enum {
-  noTypeErr = -102
-};
+enum { noTypeErr = -102 };
 
 OSStatus GetCurrentScrap(ScrapRef* scrap);
 OSStatus GetScrapFlavorSize(ScrapRef scrap, ScrapFlavorType flavorType, Size* byteCount);

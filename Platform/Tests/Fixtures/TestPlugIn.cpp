@@ -10,26 +10,26 @@ namespace {
 #define kFactoryID "6A4F1C2E-0B5D-4E8A-9C31-7D2E5F6A8B90"
 
 HRESULT QueryInterface(void* self, REFIID iid, LPVOID* out) {
-  CFUUIDRef requested = CFUUIDCreateFromUUIDBytes(kCFAllocatorDefault, iid);
-  *out = nullptr;
-  const HRESULT result = FixtureAnswersUnknown(self, requested, out) ? S_OK : E_NOINTERFACE;
-  CFRelease(requested);
-  return result;
+    CFUUIDRef requested = CFUUIDCreateFromUUIDBytes(kCFAllocatorDefault, iid);
+    *out = nullptr;
+    const HRESULT result = FixtureAnswersUnknown(self, requested, out) ? S_OK : E_NOINTERFACE;
+    CFRelease(requested);
+    return result;
 }
 
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void* TestPlugInFactory(CFAllocatorRef,
                                                                           CFUUIDRef typeID) {
-  CFUUIDRef ourType = CFUUIDCreateFromString(kCFAllocatorDefault, CFSTR(kTypeID));
-  bool wanted = CFEqual(typeID, ourType);
-  CFRelease(ourType);
-  if (!wanted) return nullptr;
-  return NewFixtureInstance(sizeof(FixtureInstance), kFactoryID, QueryInterface);
+    CFUUIDRef ourType = CFUUIDCreateFromString(kCFAllocatorDefault, CFSTR(kTypeID));
+    bool wanted = CFEqual(typeID, ourType);
+    CFRelease(ourType);
+    if (!wanted) return nullptr;
+    return NewFixtureInstance(sizeof(FixtureInstance), kFactoryID, QueryInterface);
 }
 
 // The bundle as the plug-in's own code finds it by identifier, which needs
 // the host and the plug-in to share one registry of bundles.
 extern "C" __attribute__((visibility("default"))) CFBundleRef TestPlugInOwnBundle(void) {
-  return CFBundleGetBundleWithIdentifier(CFSTR("com.zelvo.test.PlatformTestPlugIn"));
+    return CFBundleGetBundleWithIdentifier(CFSTR("com.zelvo.test.PlatformTestPlugIn"));
 }

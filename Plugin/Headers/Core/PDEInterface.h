@@ -19,8 +19,8 @@
 // context of every later call, with the pane's creator, kind, title (which
 // passes to the caller) and largest size.
 typedef OSStatus (*PrologueProcPtr)(PMPDEContext* context, OSType* creator,
-                                    CFStringRef* userOptionKind, CFStringRef* title,
-                                    UInt32* maxH, UInt32* maxV);
+                                    CFStringRef* userOptionKind, CFStringRef* title, UInt32* maxH,
+                                    UInt32* maxV);
 
 // A new instance of the plug-in (its IUnknown interface) when reqTypeID is
 // the dialog extension plug-in type, registered with CFPlugIn under
