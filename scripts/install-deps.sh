@@ -9,8 +9,10 @@ packages=(
   # build
   g++ make cmake pkg-config
   libcups2-dev libplist-dev libgtest-dev libgmock-dev
+  # the tree's code style (make format, the format test)
+  clang-format
   # the printing system the tests and the demo run against
-  cups-daemon cups-client cups-ipp-utils cups-core-drivers
+  cups-daemon cups-client cups-ipp-utils cups-core-drivers cups-filters-core-drivers
   # a real PostScript interpreter to play the printer
   ghostscript
   # /usr/bin/time for the benchmark
