@@ -13,7 +13,12 @@
 #   cups_job_state ID        echoes the job's IPP state: completed, processing-stopped, ...
 #   cups_job_attribute ID NAME, cups_printer_attribute QUEUE NAME
 #                            echo one attribute's value
-#   cups_stop                stop the scheduler by its PID and remove CUPS_DIR
+#   cups_run_client LOG COMMAND...
+#                            run a client of the scheduler (a dialog under Xvfb,
+#                            a browser) in a process group of its own, its
+#                            output into LOG; returns its status
+#   cups_stop                stop a running client's process group and the
+#                            scheduler by its PID, and remove CUPS_DIR
 #
 # The scheduler runs as CUPS's own test suite runs it: its own cupsd.conf and
 # cups-files.conf in a directory every user may traverse, ServerBin a private
@@ -28,6 +33,7 @@ CUPS_SYSTEM_SERVERBIN=$(cups-config --serverbin 2>/dev/null || echo /usr/lib/cup
 CUPS_SYSTEM_DATADIR=$(cups-config --datadir 2>/dev/null || echo /usr/share/cups)
 CUPS_PID=
 CUPS_DIR=
+CUPS_CLIENT_GROUP=
 
 # The scheduler's error log, the first place to look when anything fails:
 # its errors and warnings, sanitizer reports from the filter, and the last
@@ -159,7 +165,25 @@ cups_wait_until_ready() {
   return 3
 }
 
+# A client and everything it starts (xvfb-run, Xvfb, chromedriver, Chromium)
+# form one process group, so that cups_stop ends all of it should the test
+# stop early.
+cups_run_client() {
+  local log=$1 status
+  shift
+  setsid "$@" > "$log" 2>&1 &
+  CUPS_CLIENT_GROUP=$!
+  wait "$CUPS_CLIENT_GROUP"
+  status=$?
+  CUPS_CLIENT_GROUP=
+  return "$status"
+}
+
 cups_stop() {
+  if [ -n "$CUPS_CLIENT_GROUP" ]; then
+    kill -TERM -- "-$CUPS_CLIENT_GROUP" 2> /dev/null
+    CUPS_CLIENT_GROUP=
+  fi
   if [ -n "${CUPS_WATCHDOG:-}" ]; then
     kill "$CUPS_WATCHDOG" 2> /dev/null
     wait "$CUPS_WATCHDOG" 2> /dev/null

@@ -19,14 +19,7 @@ source "$here/../Cups/checks.sh"
 program=${1:?the gtk-print-dialog program}
 : "${JOBLOG_ARTIFACTS:?where the screenshots go}"
 
-xvfb_group=
-stop_all() {
-  # xvfb-run, Xvfb and the dialog run in a process group of their own.
-  [ -n "$xvfb_group" ] && kill -TERM -- "-$xvfb_group" 2> /dev/null
-  xvfb_group=
-  cups_stop
-}
-trap stop_all EXIT
+trap cups_stop EXIT
 # A test stopped from outside still stops everything it started.
 trap 'exit 143' TERM
 trap 'exit 130' INT
@@ -75,14 +68,11 @@ run_dialogs() {
     args+=(--case "${fields[0]}" "${fields[1]}" "${fields[2]}" "${fields[3]}"
       "${fields[4]//_/ }" "${fields[5]}" "${fields[6]}" "${fields[7]}")
   done
-  setsid xvfb-run -a -s '-screen 0 1280x1024x24' \
+  cups_run_client "$CUPS_DIR/dialogs-$language.log" xvfb-run -a -s '-screen 0 1280x1024x24' \
     env LANG="$lang" LC_ALL="$lang" LANGUAGE="$language" NO_AT_BRIDGE=1 \
     "$program" --language "$language" --document "$SAMPLE_PS" --screenshots "$shots" \
-    "${args[@]}" > "$CUPS_DIR/dialogs-$language.log" 2>&1 &
-  xvfb_group=$!
-  wait "$xvfb_group"
+    "${args[@]}"
   local status=$?
-  xvfb_group=
   # Less the warnings about the desktop services a test machine lacks.
   grep -v -e 'Couldn.t connect to D-Bus' -e 'failed to contact colord' -e '^$' \
     "$CUPS_DIR/dialogs-$language.log"

@@ -9,15 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../Cups/cups-harness.sh"
 source "$here/../Cups/checks.sh"
 
-browser_group=
-stop_all() {
-  # The driver script, chromedriver and Chromium run in a process group of
-  # their own.
-  [ -n "$browser_group" ] && kill -TERM -- "-$browser_group" 2> /dev/null
-  browser_group=
-  cups_stop
-}
-trap stop_all EXIT
+trap cups_stop EXIT
 # A test stopped from outside still stops everything it started.
 trap 'exit 143' TERM
 trap 'exit 130' INT
@@ -35,14 +27,12 @@ CUPS_WEB_INTERFACE=Yes cups_start "$JOBLOG_FILTER"
 cups_add_queue office "$JOBLOG_SOURCE/Filter/PPD/zelvo-lp4600ps.ppd"
 
 password=24681357
-setsid /usr/bin/python3 "$here/web-set-defaults.py" "http://$CUPS_SERVER" office \
+cups_run_client "$CUPS_DIR/web.log" /usr/bin/python3 "$here/web-set-defaults.py" \
+  "http://$CUPS_SERVER" office \
   com.zelvo.pm.JobType=SamplePrint com.zelvo.pm.UserID=Custom.carol \
   com.zelvo.pm.EnableUserCode..b.=True com.zelvo.pm.UserCode=Custom.5150 \
-  com.zelvo.pm.Password=Custom.$password > "$CUPS_DIR/web.log" 2>&1 &
-browser_group=$!
-wait "$browser_group"
+  com.zelvo.pm.Password=Custom.$password
 status=$?
-browser_group=
 cat "$CUPS_DIR/web.log"
 [ "$status" -eq 0 ] || cups_fail "setting the defaults at the web interface failed (status $status)"
 
