@@ -174,26 +174,32 @@ int useUserCode(const JobInfo* job_info) {
     return value != nullptr && strcasecmp(value, "True") == 0;
 }
 
-// Our own option, else the standard attribute, else the queue's default; an
-// absent value is recorded as the absence of our option.
-static const char* getValue(const JobInfo* job_info, const char* option_name,
-                            const char* attribute_name) {
+// Our own option, else the standard attribute, else the queue's default, or
+// NULL; no error is recorded.
+static const char* lookUpValue(const JobInfo* job_info, const char* option_name,
+                               const char* attribute_name) {
     const char* value = findTextOption(job_info, option_name);
     if (value == nullptr && attribute_name != nullptr) value = findOption(job_info, attribute_name);
     if (value == nullptr) value = findQueueDefault(job_info, option_name);
+    return value;
+}
+
+// The same, with an absent value recorded as the absence of our option.
+static const char* getValue(const JobInfo* job_info, const char* option_name,
+                            const char* attribute_name) {
+    const char* value = lookUpValue(job_info, option_name, attribute_name);
     if (value == nullptr) recordErrorAbout(ERR_NO_OPTION, option_name);
     return value;
 }
 
 const char* getUserID(const JobInfo* job_info) {
+    const char* value = lookUpValue(job_info, OPTION_USER_ID, ATTRIBUTE_ACCOUNTING_USER_ID);
     // A client that sent only a Job PIN: the job is held under the name of
     // the user who printed it, which is what that user types at the printer.
-    if (isLockedByJobPassword(job_info) && job_info->user != nullptr &&
-        findTextOption(job_info, OPTION_USER_ID) == nullptr &&
-        findOption(job_info, ATTRIBUTE_ACCOUNTING_USER_ID) == nullptr &&
-        findQueueDefault(job_info, OPTION_USER_ID) == nullptr)
+    if (value == nullptr && isLockedByJobPassword(job_info) && job_info->user != nullptr)
         return job_info->user;
-    return getValue(job_info, OPTION_USER_ID, ATTRIBUTE_ACCOUNTING_USER_ID);
+    if (value == nullptr) recordErrorAbout(ERR_NO_OPTION, OPTION_USER_ID);
+    return value;
 }
 
 const char* getUserCode(const JobInfo* job_info) {
