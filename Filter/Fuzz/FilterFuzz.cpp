@@ -2,8 +2,8 @@
 // the options argument, the rest the job. Beyond the sanitizers, the output
 // must be the job with exactly one snippet where the splice model puts it (or
 // the job unchanged: a Normal job without a marker), or the documented error:
-// status 1 with nothing of the job past the snippet's place, or nothing at
-// all for a held job that cannot be held. The error line is checked too.
+// status 1 with nothing of a Normal job past the snippet's place, and nothing
+// at all of a held job. The error line is checked too.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -102,13 +102,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         FUZZ_CHECK(err_no != 0, "a failure has a cause");
         checkErrorLine(job_info);
-        if (at == std::string::npos) {
+        if (at == std::string::npos)
             FUZZ_CHECK(held && err_no == ERR_NOT_HOLDABLE,
                        "only a held job without a place fails there");
-            FUZZ_CHECK(run.out.empty(), "nothing of a job that cannot be held is written");
-        } else {
+        if (held)
+            FUZZ_CHECK(run.out.empty(), "nothing of a held job that fails is written");
+        else
             FUZZ_CHECK(run.out == job.substr(0, at), "nothing past the snippet's place is written");
-        }
     }
     DisposeJobInfo(job_info);
     clearError();

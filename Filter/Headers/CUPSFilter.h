@@ -29,6 +29,7 @@
 #define ERR_BAD_PASSWORD 8
 #define ERR_TEMP_FILE 9
 #define ERR_NOT_HOLDABLE 10
+#define ERR_UNKNOWN_JOB_TYPE 11
 
 extern int err_no;
 

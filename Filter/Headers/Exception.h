@@ -19,4 +19,8 @@ void formatErrorLine(char* line, size_t size_of_line, const JobInfo* job_info);
 // Writes that line and a newline to standard error.
 void reportError(const JobInfo* job_info);
 
+// The warning line for a job type name that names no job type, on standard
+// error: the job goes on as a Normal job.
+void reportUnknownJobType(const char* name);
+
 #endif

@@ -67,10 +67,19 @@ size_t valuesLengthBeyondOptions(const JobInfo* job_info);
 // The option's value, or NULL (recording ERR_NO_OPTION) when the job has none.
 const char* getCupsOption(const JobInfo* job_info, const char* option_name);
 
-// The job type code: from the job type option (a value string such as
-// "Locked Print" or a PPD keyword such as LockedPrint), else Locked Print for
-// a job that carries a job-password, else the queue's default.
+// The job type code: named by the job type option, else by the queue's
+// default, as a value string such as "Locked Print" or a PPD keyword such as
+// LockedPrint, in any letter case; Normal when neither names a known type. A
+// job that carries a job-password is held: a named type that takes no
+// password (Normal, Sample Print, Paused Print) becomes Locked Print.
 int getJobType(const JobInfo* job_info);
+
+// The job type name the job (or its queue) gives when it names no known job
+// type; NULL otherwise.
+const char* unknownJobTypeName(const JobInfo* job_info);
+
+// 1 when the job carries a password: a value in our option or a job-password.
+int carriesPassword(const JobInfo* job_info);
 
 // "Locked Print" and so on; "Normal Print" for any code outside 2 to 7.
 const char* jobTypeName(int job_type);

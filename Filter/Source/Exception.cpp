@@ -14,6 +14,9 @@
 // Paths and directories named in a line are cut to this many bytes.
 #define SUBJECT_WIDTH 60
 
+// A job type name quoted in a line is cut to this many bytes.
+#define NAME_WIDTH 32
+
 int err_no = 0;
 ErrorCause error_cause = {nullptr, 0};
 
@@ -37,6 +40,17 @@ void clearError(void) {
 
 static const char* subjectOr(const char* fallback) {
     return error_cause.subject != nullptr ? error_cause.subject : fallback;
+}
+
+// A value the client chose, fit to quote in a line: only printable ASCII,
+// no quote or backslash, so that no value can end the line or start one of
+// its own (cupsd reads a filter's lines for "ATTR:", "PAGE:" and the like).
+static void quoteValue(char* quoted, size_t size, const char* value) {
+    size_t used = 0;
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(value);
+         *c != '\0' && used + 1 < size && used < NAME_WIDTH; ++c)
+        quoted[used++] = *c >= 0x20 && *c < 0x7F && *c != '"' && *c != '\\' ? *c : '?';
+    quoted[used] = '\0';
 }
 
 static void formatMissingValue(char* line, size_t size, int job_type) {
@@ -79,6 +93,15 @@ void formatErrorLine(char* line, size_t size, const JobInfo* job_info) {
                 "nothing was printed",
                 jobTypeName(job_type));
             break;
+        case ERR_UNKNOWN_JOB_TYPE: {
+            char name[NAME_WIDTH + 1];
+            quoteValue(name, sizeof(name), subjectOr(""));
+            snprintf(line, size,
+                     "ERROR: Unknown " OPTION_JOB_TYPE
+                     " \"%s\" on a job with a password; print it again with a known type",
+                     name);
+            break;
+        }
         case ERR_OPEN_INPUT:
             snprintf(line, size, "ERROR: Cannot open the job file %.*s: %s", SUBJECT_WIDTH,
                      subjectOr("(none)"), system_text);
@@ -102,6 +125,13 @@ void formatErrorLine(char* line, size_t size, const JobInfo* job_info) {
                      "ERROR: Cannot build the job-control request from the job's options");
             break;
     }
+}
+
+void reportUnknownJobType(const char* name) {
+    char quoted[NAME_WIDTH + 1];
+    quoteValue(quoted, sizeof(quoted), name);
+    fprintf(stderr, "WARNING: Unknown " OPTION_JOB_TYPE " \"%s\"; the job prints as Normal Print\n",
+            quoted);
 }
 
 void reportError(const JobInfo* job_info) {

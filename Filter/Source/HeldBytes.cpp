@@ -1,5 +1,6 @@
 #include "HeldBytes.h"
 
+#include <errno.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -29,7 +30,11 @@ static int openTemporaryFile(HeldBytes* held) {
         return 1;
     }
     int length = snprintf(path, sizeof(path), "%s/joblogfilter-XXXXXX", directory);
-    int fd = length > 0 && static_cast<size_t>(length) < sizeof(path) ? mkstemp(path) : -1;
+    int fd = -1;
+    if (length > 0 && static_cast<size_t>(length) < sizeof(path))
+        fd = mkstemp(path);
+    else
+        errno = ENAMETOOLONG;  // the cause the error line names
     if (fd >= 0) unlink(path);
     held->file = fd >= 0 ? fdopen(fd, "w+b") : nullptr;
     if (held->file == nullptr) {

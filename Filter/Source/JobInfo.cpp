@@ -119,28 +119,58 @@ static const struct {
     {"Save Document Print", "SaveDocumentPrint", JOB_TYPE_SAVE_DOCUMENT_PRINT},
 };
 
-// Exact, whole and case-sensitive; anything unknown is a Normal job.
-static int jobTypeOfValue(const char* value) {
+// The job type a name stands for, in any letter case; 0 for none.
+static int jobTypeOfName(const char* name) {
     for (const auto& job_type : JOB_TYPES) {
-        if (strcmp(value, job_type.value) == 0 || strcmp(value, job_type.keyword) == 0)
+        if (strcasecmp(name, job_type.value) == 0 || strcasecmp(name, job_type.keyword) == 0)
             return job_type.job_type;
     }
-    return JOB_TYPE_NORMAL_PRINT;
+    return 0;
 }
 
-// A Job PIN from a client that knows only the standard attributes makes the
-// job a Locked Print job, unless the job names its type itself.
+// The job type's name as the job, else its queue, gives it; NULL when
+// neither names one (an empty value names none).
+static const char* jobTypeValue(const JobInfo* job_info) {
+    const char* value = findOption(job_info, OPTION_JOB_TYPE);
+    if (value == nullptr || *value == '\0') value = findQueueDefault(job_info, OPTION_JOB_TYPE);
+    return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+// The job type the job names; Normal for none and for an unknown name.
+static int namedJobType(const JobInfo* job_info) {
+    const char* value = jobTypeValue(job_info);
+    int job_type = value != nullptr ? jobTypeOfName(value) : 0;
+    return job_type != 0 ? job_type : JOB_TYPE_NORMAL_PRINT;
+}
+
+static int takesPassword(int job_type) {
+    return job_type == JOB_TYPE_LOCKED_PRINT || job_type == JOB_TYPE_DOCUMENT_SERVER ||
+           job_type == JOB_TYPE_SAVED_PRINT || job_type == JOB_TYPE_SAVE_DOCUMENT_PRINT;
+}
+
+// A Job PIN holds the job: where the named type takes no password (Normal,
+// Sample Print, Paused Print, wherever that type came from), the PIN makes
+// the job a Locked Print job. Printing it otherwise would put a job its user
+// meant to lock in the open tray.
 static int isLockedByJobPassword(const JobInfo* job_info) {
-    return findOption(job_info, OPTION_JOB_TYPE) == nullptr &&
-           findOption(job_info, ATTRIBUTE_PASSWORD) != nullptr;
+    return findOption(job_info, ATTRIBUTE_PASSWORD) != nullptr &&
+           !takesPassword(namedJobType(job_info));
 }
 
 int getJobType(const JobInfo* job_info) {
-    const char* value = findOption(job_info, OPTION_JOB_TYPE);
-    if (value != nullptr) return jobTypeOfValue(value);
     if (isLockedByJobPassword(job_info)) return JOB_TYPE_LOCKED_PRINT;
-    value = findQueueDefault(job_info, OPTION_JOB_TYPE);
-    return value != nullptr ? jobTypeOfValue(value) : JOB_TYPE_NORMAL_PRINT;
+    return namedJobType(job_info);
+}
+
+const char* unknownJobTypeName(const JobInfo* job_info) {
+    const char* value = jobTypeValue(job_info);
+    return value != nullptr && jobTypeOfName(value) == 0 ? value : nullptr;
+}
+
+int carriesPassword(const JobInfo* job_info) {
+    const char* password = findTextOption(job_info, OPTION_PASSWORD);
+    return (password != nullptr && *password != '\0') ||
+           findOption(job_info, ATTRIBUTE_PASSWORD) != nullptr;
 }
 
 const char* jobTypeName(int job_type) {

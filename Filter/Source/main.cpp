@@ -22,6 +22,7 @@ static char input_stream_buffer[STREAM_BUFFER_SIZE];
 static char output_stream_buffer[STREAM_BUFFER_SIZE];
 
 static void useClientTimeZone(const JobInfo* job_info);
+static int checkJobType(const JobInfo* job_info);
 
 int main(int argc, char* argv[]) {
     FILE* src = stdin;
@@ -58,6 +59,7 @@ int main(int argc, char* argv[]) {
     // What the job leaves out, the queue's defaults fill in, as for CUPS's
     // own filters: cupsd names the queue's PPD in the environment.
     loadQueueDefaults(job_info, getenv("PPD"));
+    if (checkJobType(job_info) != 0) goto exit;
     useClientTimeZone(job_info);
 
     // The snippet holds values from the options and the queue's defaults, so
@@ -76,6 +78,20 @@ exit:
     if (failed) reportError(job_info);
     DisposeJobInfo(job_info);
     return failed;
+}
+
+// A job type name that names no job type prints as a Normal job, with a
+// word in the log; but a job that carries a password was meant to be held,
+// and printing it in the open is worse than not printing it.
+static int checkJobType(const JobInfo* job_info) {
+    const char* unknown = unknownJobTypeName(job_info);
+    if (unknown == nullptr) return 0;
+    if (carriesPassword(job_info)) {
+        recordErrorAbout(ERR_UNKNOWN_JOB_TYPE, unknown);
+        return 1;
+    }
+    reportUnknownJobType(unknown);
+    return 0;
 }
 
 // The time stamp is the client's wall clock, in the zone the client sent.

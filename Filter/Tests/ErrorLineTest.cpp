@@ -37,17 +37,17 @@ std::vector<ErrorCase> errorCases() {
          {"com.zelvo.pm.JobType=SamplePrint", kJob},
          "ERROR: A Sample Print job needs a user ID in com.zelvo.pm.UserID; print it again with "
          "one",
-         "%!PS\n%%Title: t\n"},
+         ""},
         {"missing password",
          {"com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=u", kJob},
          "ERROR: A Locked Print job needs a password in com.zelvo.pm.Password; print it again with "
          "one",
-         "%!PS\n%%Title: t\n"},
+         ""},
         {"missing file name",
          {"com.zelvo.pm.JobType='Paused Print' com.zelvo.pm.UserID=u", kJob},
          "ERROR: A Paused Print job needs a file name in com.zelvo.pm.FileName; print it again "
          "with one",
-         "%!PS\n%%Title: t\n"},
+         ""},
         {"user code switched on without one",
          {"com.zelvo.pm.EnableUserCode..b.=True", kJob},
          "ERROR: The user code is switched on, but the job has none in com.zelvo.pm.UserCode; "
@@ -59,22 +59,32 @@ std::vector<ErrorCase> errorCases() {
              "joblog-lp4100.ppd"),
          "ERROR: com.zelvo.pm.Password must be 4 digits for a Locked Print job on this printer; "
          "print it again",
-         "%!PS\n%%Title: t\n"},
+         ""},
         {"password of letters",
          onQueue("com.zelvo.pm.JobType=SaveDocumentPrint com.zelvo.pm.UserID=u "
                  "com.zelvo.pm.Password=Custom.98x65 com.zelvo.pm.FileName=f",
                  "joblog-mf6200.ppd"),
          "ERROR: com.zelvo.pm.Password must be 4 to 8 digits for a Save Document Print job on this "
          "printer; print it again",
-         "%!PS\n%%Title: t\n"},
+         ""},
         {"Job PIN too short for the model", onQueue("job-password=987", "joblog-mf6200.ppd"),
          "ERROR: job-password must be 4 to 8 digits for a Locked Print job on this printer; print "
          "it again",
-         "%!PS\n%%Title: t\n"},
+         ""},
         {"Job PIN encrypted",
          {"job-password=98765 job-password-encryption=sha2-256", kJob},
          "ERROR: The job-password arrived encrypted; the printer needs the PIN as it was typed",
-         "%!PS\n%%Title: t\n"},
+         ""},
+        {"unknown job type on a job with a password",
+         {"com.zelvo.pm.JobType=Lockd com.zelvo.pm.UserID=u com.zelvo.pm.Password=98765", kJob},
+         "ERROR: Unknown com.zelvo.pm.JobType \"Lockd\" on a job with a password; print it again "
+         "with a known type",
+         ""},
+        {"unknown job type on a job with a Job PIN, its name made safe for the log",
+         {"com.zelvo.pm.JobType='L\nATTR: x=1' job-password=98765", kJob},
+         "ERROR: Unknown com.zelvo.pm.JobType \"L?ATTR: x=1\" on a job with a password; print it "
+         "again with a known type",
+         ""},
         {"held job that is no PostScript",
          {"com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=u com.zelvo.pm.Password=98765",
           "plain text\n"},
@@ -98,6 +108,7 @@ std::vector<ErrorCase> errorCases() {
                    ""};
     temp.run.env = {"TMPDIR=/nonexistent/tmp"};
     cases.push_back(temp);
+
     return cases;
 }
 
@@ -132,6 +143,16 @@ TEST(ErrorLine, FilesAndSystemErrorsAreNamed) {
     FilterResult long_path = runFilterWithArguments({"joblogfilter", "1", "u", "t", "1", "", deep});
     EXPECT_EQ(long_path.err, "ERROR: Cannot open the job file /" + std::string(59, 'd') +
                                  ": File name too long\n");
+
+    // So is a temporary directory whose name leaves no room for a file's.
+    FilterRun held{"com.zelvo.pm.JobType=SamplePrint com.zelvo.pm.UserID=u",
+                   "%!PS\n" + std::string(5000, 'x') + "\n%%BeginProlog\n"};
+    held.env = {"TMPDIR=/" + std::string(5000, 'd')};
+    FilterResult long_temp = runFilter(held);
+    EXPECT_EQ(long_temp.status, 1);
+    EXPECT_EQ(long_temp.out, "");
+    EXPECT_EQ(long_temp.err, "ERROR: Cannot hold the job back in a temporary file in /" +
+                                 std::string(59, 'd') + ": File name too long\n");
 }
 
 TEST(ErrorLine, MemoryLineCarriesTheSystemsText) {

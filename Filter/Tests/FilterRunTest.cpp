@@ -24,12 +24,13 @@ std::string snippet(const std::string& lf) {
            "mark" + lf + "  (alice) (STAMP) {proofprint} stopped" + lf + "cleartomark" + lf;
 }
 
-// Lines of filler ("xxx...x" + LF) that together take exactly `length` bytes.
+// Comment lines of filler ("%xx...x" + LF) that together take exactly
+// `length` bytes: a held job's marker counts after them.
 std::string filler(size_t length) {
     std::string text;
     while (length > 0) {
         size_t line = std::min<size_t>(length, 80);
-        text += std::string(line - 1, 'x') + "\n";
+        text += line > 1 ? "%" + std::string(line - 2, 'x') + "\n" : "\n";
         length -= line;
     }
     return text;
@@ -62,9 +63,15 @@ std::vector<SpliceCase> spliceCases() {
 
     cases.push_back({"marker first", "", prolog, true});
     cases.push_back({"marker right at the second block", filler(4096), prolog, true});
-    cases.push_back({"marker mid-line at offset 4096",
-                     std::string(4095 - 10, 'y') + "\n" + std::string(10, 'z'),
-                     std::string(kMarker) + " in a long line\n" + filler(100), true});
+    // A marker inside a comment line that spans a block's end is no marker;
+    // the next one at a line head is.
+    for (size_t offset : {4096, 8192}) {
+        std::string comment = "%%Title: (";
+        comment += std::string(offset - 5 - comment.size(), '-');
+        cases.push_back({"marker mid-line at offset " + std::to_string(offset) + ", then one",
+                         "%!PS\n" + comment + kMarker + " appears here)\n" + filler(100), prolog,
+                         true});
+    }
     cases.push_back({"two markers", filler(200), prolog + filler(300) + prolog, true});
     cases.push_back({"CR line ends", "%!PS\r%%Title: t\r\r\r",
                      std::string(kMarker) + "\rshowpage\r", true, "\r"});
@@ -84,6 +91,14 @@ std::vector<SpliceCase> spliceCases() {
     cases.push_back({"job ending in a partial marker", filler(100) + "%%Begin", "", false});
     cases.push_back(
         {"partial marker at the end of the first block", filler(4096 - 7) + "%%Begin", "", false});
+    // The job a program writes: a string that holds the marker across a
+    // block's first byte prints as it is.
+    for (size_t offset : {4096, 8192}) {
+        std::string job = "%!PS\n10 20 moveto (";
+        job += std::string(offset - job.size(), '-');
+        cases.push_back({"marker mid-line at offset " + std::to_string(offset),
+                         job + kMarker + " appears here) show\nshowpage\n", "", false});
+    }
     return cases;
 }
 
@@ -131,26 +146,26 @@ TEST(FilterRun, TooFewArgumentsPrintUsage) {
     EXPECT_EQ(result.err, "Usage: joblogfilter job-id user title copies options [file]\n");
 }
 
-TEST(FilterRun, LockedPrintWithoutPasswordStopsAtTheMarkerLine) {
+TEST(FilterRun, LockedPrintWithoutPasswordSendsNothing) {
     std::string before = "%!PS\n" + filler(6000);
     FilterResult result =
         runFilter({"com.zelvo.pm.JobType='Locked Print' com.zelvo.pm.UserID=alice",
                    before + "%%BeginProlog\nrest\n"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, before);
+    EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err,
               "ERROR: A Locked Print job needs a password in com.zelvo.pm.Password; "
               "print it again with one\n");
 }
 
-TEST(FilterRun, EncryptedJobPasswordStopsAtTheMarkerLine) {
+TEST(FilterRun, EncryptedJobPasswordSendsNothing) {
     std::string before = "%!PS\n%%Title: confidential\n";
     FilterResult result =
         runFilter({"job-accounting-user-id=bob job-password=6b86b273ff34 "
                    "job-password-encryption=sha2-256",
                    before + "%%BeginProlog\nrest\n"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, before);
+    EXPECT_EQ(result.out, "");
     EXPECT_EQ(
         result.err,
         "ERROR: The job-password arrived encrypted; the printer needs the PIN as it was typed\n");

@@ -1,7 +1,8 @@
-// Held jobs whose bytes pass the marker line by: nothing of them reaches the
-// printer without the request. A job that begins "%!" gets the request after
-// its first line, with that line's line end; any other job is not written at
-// all. Jobs with a marker come out as ever.
+// Held jobs: nothing of them reaches the printer without the request, and no
+// line of code goes ahead of it. A marker counts only at a line head after
+// comments and blank lines alone; a job without such a marker that begins
+// "%!" gets the request after its first line, with that line's line end; any
+// other job is not written at all, and neither is one that fails.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,6 +37,14 @@ struct HeldCase {
     std::string lf;      // the request's line end; "" when the job cannot be held
 };
 
+// A job whose "%%BeginProlog" stands inside a string that spans offset
+// `offset`, so that it begins a block but no line.
+std::string midLineMarkerJob(size_t offset) {
+    std::string job = "%!PS\n10 20 moveto (";
+    job += std::string(offset - job.size(), '-');
+    return job + "%%BeginProlog appears here) show\nshowpage\n";
+}
+
 std::vector<HeldCase> heldCases() {
     const std::string long_line = "%!" + std::string(10000, 'x');
     return {
@@ -50,13 +59,28 @@ std::vector<HeldCase> heldCases() {
         {"a first line longer than a block", long_line + "\n", "showpage\n", "\n"},
         {"a job of many blocks", "%!PS\n", lines(3000), "\n"},
         {"empty lines after the first", "%!\n", "\n\n\r\nshowpage\n", "\n"},
-        {"a marker found as ever", "garbage\n" + lines(200), "%%BeginProlog\nshowpage\n", "\n"},
+        {"a marker after comments and blank lines",
+         "%!PS-Adobe-3.0\n%%Title: t\n\n%%EndComments\r\n", "%%BeginProlog\nshowpage\n", "\n"},
+        {"a marker after a comment that fills blocks", "%!PS\n%" + std::string(9000, 'c') + "\n",
+         "%%BeginProlog\nshowpage\n", "\n"},
+        {"code before the marker", "%!PS\n", "0 0 moveto\n%%BeginProlog\nshowpage\n", "\n"},
+        {"code blocks before the marker", "%!PS\n", lines(300) + "%%BeginProlog\nshowpage\n", "\n"},
+        {"pages before an embedded document's marker", "%!PS-Adobe-3.0\n",
+         "%%Pages: 2\n%%EndComments\n%%Page: 1 1\n" + lines(3) +
+             "showpage\n%%Page: 2 2\n%%BeginDocument: logo.eps\n%!PS-Adobe-3.0 EPSF-3.0\n"
+             "%%BeginProlog\n/logo {} def\n%%EndProlog\n%%EndDocument\nshowpage\n",
+         "\n"},
+        {"code before the marker, not PostScript", "",
+         "garbage\n" + lines(200) + "%%BeginProlog\nshowpage\n", ""},
+        {"a marker mid-line at offset 4096", "%!PS\n", midLineMarkerJob(4096).substr(5), "\n"},
+        {"a marker mid-line at offset 8192", "%!PS\n", midLineMarkerJob(8192).substr(5), "\n"},
         {"not PostScript", "", "showpage\n", ""},
         {"a blank before %!", "", " %!PS\nshowpage\n", ""},
         {"an empty line first", "", "\n%!PS\nshowpage\n", ""},
         {"no line end at all", "", "%!PS showpage", ""},
         {"no line end in many blocks", "", long_line, ""},
         {"an empty job", "", "", ""},
+        {"a comment first, then code", "", "%%Title: t\nshowpage\n%%BeginProlog\n", ""},
         {"a lone %", "", "%", ""},
     };
 }
@@ -95,16 +119,79 @@ TEST(HeldJob, EveryHeldTypeIsHeldAndNormalStreams) {
     EXPECT_EQ(normal.out, "not PostScript at all");
 }
 
-TEST(HeldJob, AMissingValueStopsTheJobAfterTheFirstLine) {
-    // As at a marker line: what comes before the request's place is written,
-    // nothing after it.
-    FilterResult result = runFilter(
-        {"com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=alice", "%!PS\n" + lines(200)});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "%!PS\n");
-    EXPECT_EQ(result.err,
-              "ERROR: A Locked Print job needs a password in com.zelvo.pm.Password; "
-              "print it again with one\n");
+// A held job that fails sends nothing: its request is built before any of
+// its bytes go out, wherever the request would have gone.
+TEST(HeldJob, AHeldJobThatFailsSendsNothing) {
+    const std::string comments = "%!PS\n%%Title: t\n" + std::string(6000, '%') + "\n";
+    const struct {
+        const char* name;
+        std::string options;
+        std::string job;
+        std::string err;
+    } cases[] = {
+        {"no password, at the marker", "com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=alice",
+         comments + "%%BeginProlog\nshowpage\n",
+         "ERROR: A Locked Print job needs a password in com.zelvo.pm.Password; print it again "
+         "with one\n"},
+        {"no password, after the first line",
+         "com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=alice", "%!PS\n" + lines(200),
+         "ERROR: A Locked Print job needs a password in com.zelvo.pm.Password; print it again "
+         "with one\n"},
+        {"no file name, after comments only",
+         "com.zelvo.pm.JobType=PausedPrint com.zelvo.pm.UserID=a", comments,
+         "ERROR: A Paused Print job needs a file name in com.zelvo.pm.FileName; print it again "
+         "with one\n"},
+        {"an encrypted PIN, at the marker",
+         "job-accounting-user-id=bob job-password=6b86b273ff34 job-password-encryption=sha2-256",
+         comments + "%%BeginProlog\nrest\n",
+         "ERROR: The job-password arrived encrypted; the printer needs the PIN as it was typed\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FilterResult result = runFilter({c.options, c.job});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, c.err);
+    }
+}
+
+// A job type name that names no type: a Normal job with one warning line,
+// unless the job carries a password, which says it was meant to be held.
+TEST(HeldJob, AnUnknownJobTypeIsNamed) {
+    const std::string job = "%!PS\n%%BeginProlog\nshowpage\n";
+    const struct {
+        std::string options;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"com.zelvo.pm.JobType=Lockd com.zelvo.pm.UserID=alice", 0,
+         "WARNING: Unknown com.zelvo.pm.JobType \"Lockd\"; the job prints as Normal Print\n"},
+        {"com.zelvo.pm.JobType=Locked Print com.zelvo.pm.UserID=alice", 0,
+         "WARNING: Unknown com.zelvo.pm.JobType \"Locked\"; the job prints as Normal Print\n"},
+        {"com.zelvo.pm.JobType=Lockd com.zelvo.pm.Password=1234", 1,
+         "ERROR: Unknown com.zelvo.pm.JobType \"Lockd\" on a job with a password; print it again "
+         "with a known type\n"},
+        {"com.zelvo.pm.JobType=Lockd job-password=1234", 1,
+         "ERROR: Unknown com.zelvo.pm.JobType \"Lockd\" on a job with a password; print it again "
+         "with a known type\n"},
+        {"com.zelvo.pm.JobType=Lockd com.zelvo.pm.Password=Not-Set com.zelvo.pm.UserID=alice", 0,
+         "WARNING: Unknown com.zelvo.pm.JobType \"Lockd\"; the job prints as Normal Print\n"},
+        {"com.zelvo.pm.JobType=lockedprint com.zelvo.pm.UserID=alice com.zelvo.pm.Password=1234", 0,
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        FilterResult result = runFilter({c.options, job});
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.err, c.err);
+        if (c.status != 0) {
+            EXPECT_EQ(result.out, "");
+        } else if (!c.err.empty()) {
+            EXPECT_EQ(withoutTimeStamps(result.out),
+                      "%!PS\nmark\n  (alice) () (STAMP) {setuserinfo} stopped\ncleartomark\n"
+                      "%%BeginProlog\nshowpage\n");
+        }
+    }
 }
 
 }  // namespace

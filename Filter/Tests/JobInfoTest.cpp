@@ -1,6 +1,8 @@
 // The job record and its typed lookups, on options as CUPS passes them.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -37,6 +39,7 @@ TEST_F(JobInfoTest, DisposingNullDoesNothing) {
 struct JobTypeCase {
     const char* options;
     int expected;
+    const char* unknown;  // the name the job gives that names no type; nullptr: none
 };
 
 void PrintTo(const JobTypeCase& c, std::ostream* os) {
@@ -45,28 +48,105 @@ void PrintTo(const JobTypeCase& c, std::ostream* os) {
 
 class JobTypeLookup : public testing::TestWithParam<JobTypeCase> {};
 
-TEST_P(JobTypeLookup, ExactWholeValueSelectsTheType) {
+TEST_P(JobTypeLookup, WholeNamesInAnyCaseSelectTheType) {
     err_no = 0;
     JobInfoPtr job = jobWithOptions(GetParam().options);
     EXPECT_EQ(getJobType(job.get()), GetParam().expected) << GetParam().options;
+    if (GetParam().unknown == nullptr)
+        EXPECT_EQ(unknownJobTypeName(job.get()), nullptr);
+    else
+        EXPECT_STREQ(unknownJobTypeName(job.get()), GetParam().unknown);
     EXPECT_EQ(err_no, 0) << "an absent or unknown job type is no error";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, JobTypeLookup,
-    testing::Values(JobTypeCase{"com.zelvo.pm.JobType='Locked Print'", JOB_TYPE_LOCKED_PRINT},
-                    JobTypeCase{"com.zelvo.pm.JobType='Sample Print'", JOB_TYPE_SAMPLE_PRINT},
-                    JobTypeCase{"com.zelvo.pm.JobType='Document Server'", JOB_TYPE_DOCUMENT_SERVER},
-                    JobTypeCase{"com.zelvo.pm.JobType='Paused Print'", JOB_TYPE_PAUSED_PRINT},
-                    JobTypeCase{"com.zelvo.pm.JobType='Saved Print'", JOB_TYPE_SAVED_PRINT},
-                    JobTypeCase{"com.zelvo.pm.JobType=\"Save Document Print\"",
-                                JOB_TYPE_SAVE_DOCUMENT_PRINT},
-                    JobTypeCase{"com.zelvo.pm.JobType=Normal", JOB_TYPE_NORMAL_PRINT},
-                    JobTypeCase{"com.zelvo.pm.JobType='locked print'", JOB_TYPE_NORMAL_PRINT},
-                    JobTypeCase{"com.zelvo.pm.JobType='Locked Print '", JOB_TYPE_NORMAL_PRINT},
-                    JobTypeCase{"com.zelvo.pm.JobType=Locked", JOB_TYPE_NORMAL_PRINT},
-                    JobTypeCase{"com.zelvo.pm.JobType=", JOB_TYPE_NORMAL_PRINT},
-                    JobTypeCase{"other=1", JOB_TYPE_NORMAL_PRINT}));
+    testing::Values(
+        JobTypeCase{"com.zelvo.pm.JobType='Locked Print'", JOB_TYPE_LOCKED_PRINT, nullptr},
+        JobTypeCase{"com.zelvo.pm.JobType='Sample Print'", JOB_TYPE_SAMPLE_PRINT, nullptr},
+        JobTypeCase{"com.zelvo.pm.JobType='Document Server'", JOB_TYPE_DOCUMENT_SERVER, nullptr},
+        JobTypeCase{"com.zelvo.pm.JobType='Paused Print'", JOB_TYPE_PAUSED_PRINT, nullptr},
+        JobTypeCase{"com.zelvo.pm.JobType='Saved Print'", JOB_TYPE_SAVED_PRINT, nullptr},
+        JobTypeCase{"com.zelvo.pm.JobType=\"Save Document Print\"", JOB_TYPE_SAVE_DOCUMENT_PRINT,
+                    nullptr},
+        JobTypeCase{"com.zelvo.pm.JobType=Normal", JOB_TYPE_NORMAL_PRINT, nullptr},
+        JobTypeCase{"com.zelvo.pm.JobType='locked print'", JOB_TYPE_LOCKED_PRINT, nullptr},
+        JobTypeCase{"com.zelvo.pm.JobType='LOCKED PRINT'", JOB_TYPE_LOCKED_PRINT, nullptr},
+        JobTypeCase{"com.zelvo.pm.JobType=lockedprint", JOB_TYPE_LOCKED_PRINT, nullptr},
+        JobTypeCase{"com.zelvo.pm.JobType=SAMPLEPRINT", JOB_TYPE_SAMPLE_PRINT, nullptr},
+        JobTypeCase{"com.zelvo.pm.JobType='save document print'", JOB_TYPE_SAVE_DOCUMENT_PRINT,
+                    nullptr},
+        JobTypeCase{"com.zelvo.pm.JobType=normal", JOB_TYPE_NORMAL_PRINT, nullptr},
+        JobTypeCase{"com.zelvo.pm.JobType='Locked Print '", JOB_TYPE_NORMAL_PRINT, "Locked Print "},
+        JobTypeCase{"com.zelvo.pm.JobType=Locked", JOB_TYPE_NORMAL_PRINT, "Locked"},
+        JobTypeCase{"com.zelvo.pm.JobType=Lockd", JOB_TYPE_NORMAL_PRINT, "Lockd"},
+        JobTypeCase{"com.zelvo.pm.JobType='Locked_Print'", JOB_TYPE_NORMAL_PRINT, "Locked_Print"},
+        JobTypeCase{"com.zelvo.pm.JobType=", JOB_TYPE_NORMAL_PRINT, nullptr},
+        JobTypeCase{"other=1", JOB_TYPE_NORMAL_PRINT, nullptr}));
+
+// A Job PIN holds every job: over a type that takes no password, from the
+// job's options or from the queue's default, the job is a Locked Print job
+// with that PIN; a type that takes a password keeps its type and the PIN.
+struct PinCase {
+    const char* name;
+    const char* options;
+    const char* queue_job_type;  // the queue's default job type; nullptr: the fixture's Normal
+    int job_type;
+    const char* password;
+};
+
+void PrintTo(const PinCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class JobPin : public testing::TestWithParam<PinCase> {};
+
+TEST_P(JobPin, APinAlwaysHoldsTheJob) {
+    const PinCase& c = GetParam();
+    err_no = 0;
+    std::string ppd;
+    if (c.queue_job_type != nullptr) {
+        ppd = std::string(FILTER_FIXTURES_DIR) + "/joblog-mf6200.ppd";
+        std::ifstream in(ppd);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string line = "*Defaultcom.zelvo.pm.JobType: Normal";
+        ASSERT_NE(text.find(line), std::string::npos);
+        text.replace(text.find(line), line.size(),
+                     std::string("*Defaultcom.zelvo.pm.JobType: ") + c.queue_job_type);
+        ppd = testing::TempDir() + "joblog-pin-queue.ppd";
+        std::ofstream(ppd) << text;
+    }
+    JobInfoPtr job = jobWithOptions(c.options);
+    if (!ppd.empty()) loadQueueDefaults(job.get(), ppd.c_str());
+    EXPECT_EQ(getJobType(job.get()), c.job_type);
+    EXPECT_STREQ(getPassword(job.get()), c.password);
+    if (c.job_type == JOB_TYPE_LOCKED_PRINT) {
+        EXPECT_STREQ(getUserID(job.get()), "alice") << "held under the requesting user's name";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, JobPin,
+    testing::Values(
+        PinCase{"alone", "job-password=1234", nullptr, JOB_TYPE_LOCKED_PRINT, "1234"},
+        PinCase{"over Normal", "com.zelvo.pm.JobType=Normal job-password=1234", nullptr,
+                JOB_TYPE_LOCKED_PRINT, "1234"},
+        PinCase{"over Sample Print", "com.zelvo.pm.JobType=SamplePrint job-password=1234", nullptr,
+                JOB_TYPE_LOCKED_PRINT, "1234"},
+        PinCase{"over Paused Print", "com.zelvo.pm.JobType='Paused Print' job-password=1234",
+                nullptr, JOB_TYPE_LOCKED_PRINT, "1234"},
+        PinCase{"over the queue's Sample Print", "job-password=1234", "SamplePrint",
+                JOB_TYPE_LOCKED_PRINT, "1234"},
+        PinCase{"over the queue's Paused Print", "job-password=1234", "PausedPrint",
+                JOB_TYPE_LOCKED_PRINT, "1234"},
+        PinCase{"Saved Print keeps its type", "com.zelvo.pm.JobType=SavedPrint job-password=1234",
+                nullptr, JOB_TYPE_SAVED_PRINT, "1234"},
+        PinCase{"the queue's Document Server keeps its type", "job-password=1234", "DocumentServer",
+                JOB_TYPE_DOCUMENT_SERVER, "1234"},
+        PinCase{"our own password beats the PIN",
+                "com.zelvo.pm.JobType=SaveDocumentPrint com.zelvo.pm.Password=5678 "
+                "job-password=1234",
+                nullptr, JOB_TYPE_SAVE_DOCUMENT_PRINT, "5678"}));
 
 struct UserCodeCase {
     const char* options;
@@ -166,14 +246,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "com.zelvo.pm.UserID=alice com.zelvo.pm.EnableUserCode..b.=True "
                     "com.zelvo.pm.UserCode=11 com.zelvo.pm.JobType='Sample Print' "
                     "com.zelvo.pm.Password=1234",
-                    "alice", 1, "11", JOB_TYPE_SAMPLE_PRINT, "1234"},
+                    "alice", 1, "11", JOB_TYPE_LOCKED_PRINT, "1234"},
         StandInCase{"neither", "", nullptr, 0, nullptr, JOB_TYPE_NORMAL_PRINT, nullptr},
         StandInCase{"our switch off beats an account ID",
                     "com.zelvo.pm.EnableUserCode..b.=False job-account-id=0042", nullptr, 0,
                     nullptr, JOB_TYPE_NORMAL_PRINT, nullptr},
-        StandInCase{"our Normal beats a job-password",
-                    "com.zelvo.pm.JobType=Normal job-password=9999", nullptr, 0, nullptr,
-                    JOB_TYPE_NORMAL_PRINT, "9999"},
+        StandInCase{"a job-password locks our Normal",
+                    "com.zelvo.pm.JobType=Normal job-password=9999", "alice", 0, nullptr,
+                    JOB_TYPE_LOCKED_PRINT, "9999"},
         // A job that only a job-password locked, with no user ID at all, is
         // held under its requesting user's name (argv[2], alice here).
         StandInCase{"our password beats a job-password",

@@ -9,34 +9,28 @@
 namespace splice_model {
 
 inline const std::string kMarker = "%%BeginProlog";
-inline constexpr size_t kBlock = 4096;
 
 inline bool isLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
 
-// Where the snippet goes, or npos. Comparison points are each block's first
-// byte and every line head inside a block; a marker line cut short by the end
-// of a block starts the next block, so it is compared whole.
+inline bool isLineHead(const std::string& job, size_t p) {
+    return p == 0 || isLineEnd(job[p - 1]);
+}
+
+// Where the snippet goes, or npos: in front of the first line that begins
+// with the marker. However the job falls into blocks, a marker line is found
+// whole and nothing in the middle of a line is taken for one.
 inline size_t splicePoint(const std::string& job) {
-    size_t block_start = 0;
-    while (block_start < job.size()) {
-        size_t block_end = std::min(block_start + kBlock, job.size());
-        size_t rebase = std::string::npos;
-        for (size_t p = block_start; p < block_end && rebase == std::string::npos; ++p) {
-            bool comparison_point =
-                p == block_start || (isLineEnd(job[p - 1]) && !isLineEnd(job[p]));
-            if (!comparison_point) continue;
-            size_t available = block_end - p;
-            if (available >= kMarker.size()) {
-                if (job.compare(p, kMarker.size(), kMarker) == 0) return p;
-            } else if (job.compare(p, available, kMarker, 0, available) == 0) {
-                if (block_end == job.size()) return std::string::npos;
-                rebase = p;
-            }
-        }
-        block_start = rebase != std::string::npos ? rebase : block_end;
-    }
+    for (size_t p = job.find(kMarker); p != std::string::npos; p = job.find(kMarker, p + 1))
+        if (isLineHead(job, p)) return p;
+    return std::string::npos;
+}
+
+// The first line that is neither a comment nor blank, or npos.
+inline size_t firstCodeLine(const std::string& job) {
+    for (size_t p = 0; p < job.size(); ++p)
+        if (isLineHead(job, p) && job[p] != '%' && !isLineEnd(job[p])) return p;
     return std::string::npos;
 }
 
@@ -51,11 +45,12 @@ inline size_t firstLine(const std::string& job, std::string* line_end) {
 }
 
 // Where the snippet goes in a held job (every type but Normal): in front of
-// the marker as for any job; without a marker, after a first line that begins
-// "%!". npos when the job cannot be held: then nothing of it is written.
+// the marker when only comments and blank lines come before it; otherwise
+// after a first line that begins "%!". npos when the job cannot be held: then
+// nothing of it is written.
 inline size_t heldSplicePoint(const std::string& job) {
     size_t at = splicePoint(job);
-    if (at != std::string::npos) return at;
+    if (at != std::string::npos && at <= firstCodeLine(job)) return at;
     std::string line_end;
     size_t length = firstLine(job, &line_end);
     if (job.compare(0, 2, "%!") != 0 || length == 0) return std::string::npos;

@@ -245,7 +245,9 @@ cups_attribute() {
   local resource=$1 request=$2 attribute=$3
   ipptool -tv -d "attribute=$attribute" "ipp://$CUPS_SERVER/$resource" \
     "$CUPS_HARNESS_DIR/$request" 2> /dev/null |
-    sed -n "s/^ *$attribute ([^)]*) = //p"
+    sed -n "s/^ *$attribute ([^)]*) = //p" |
+    # ipptool writes a text value's quotes and backslashes escaped.
+    sed -e 's/\\\(["\\]\)/\1/g'
 }
 
 cups_job_state() {

@@ -73,6 +73,12 @@ failing_job "Document Server without a file name" \
   -o 'com.zelvo.pm.JobType="Document Server"' -o com.zelvo.pm.UserID=carol -o com.zelvo.pm.Password=1234
 next_job "after Document Server without a file name" dave
 
+# An unknown job type on a job with a password: the user meant it to be held.
+failing_job "unknown job type with a password" \
+  'com.zelvo.pm.JobType=Locked com.zelvo.pm.UserID=bob com.zelvo.pm.Password=1234' \
+  -o 'com.zelvo.pm.JobType=Locked Print' -o com.zelvo.pm.UserID=bob -o com.zelvo.pm.Password=1234
+next_job "after an unknown job type with a password" carol
+
 failing_job "user code switched on without a user code" \
   'com.zelvo.pm.EnableUserCode..b. com.zelvo.pm.UserID=erin' \
   -o com.zelvo.pm.EnableUserCode..b.=True -o com.zelvo.pm.UserID=erin

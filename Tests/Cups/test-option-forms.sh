@@ -59,10 +59,16 @@ form_case "parentheses and a backslash" 'com.zelvo.pm.UserID=a(b)c\\d' \
 
 # Unquoted, lp takes the blank for the end of the value: the job type is
 # "Locked", which no printer knows, and the job prints at once as a Normal
-# job. This is why the job type's value needs quotes of its own.
+# job (with a password it would not print at all: test-filter-error.sh).
+# This is why the job type's value needs quotes of its own.
 form_case "job type with an unquoted blank" 'com.zelvo.pm.JobType=Locked' \
   'PRINTER setuserinfo userid=(bob) usercode=() time=(STAMP)' \
-  -o 'com.zelvo.pm.JobType=Locked Print' -o com.zelvo.pm.UserID=bob -o com.zelvo.pm.Password=1234
+  -o 'com.zelvo.pm.JobType=Locked Print' -o com.zelvo.pm.UserID=bob
+# Job type names in any letter case.
+form_case "job type in small letters" 'com.zelvo.pm.JobType=locked\ print' \
+  'PRINTER setuserinfo userid=(bob) usercode=() time=(STAMP)
+PRINTER secureprint userid=(bob) time=(STAMP) password=(1234)' \
+  -o "com.zelvo.pm.JobType='locked print'" -o com.zelvo.pm.UserID=bob -o com.zelvo.pm.Password=1234
 
 # The standard IPP job attributes for accounting and for a held job's PIN,
 # as lp sends them, stand in for our own options.

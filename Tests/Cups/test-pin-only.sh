@@ -3,7 +3,8 @@
 # sends it): the job is a Locked Print job held under the name of the user
 # who printed it (the job's job-originating-user-name, which cupsd hands the
 # filter as its requesting user); a user ID from the queue's defaults still
-# wins.
+# wins. A queue whose default job type takes no password (Sample Print, set
+# as a -default that cupsd adds to every job) still locks a PIN job.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/cups-harness.sh"
@@ -16,6 +17,8 @@ cups_add_queue office "$PPD_MF6200"
 cups_add_queue defaults "$fixtures/joblog-mf6200.ppd"
 lpadmin -h "$CUPS_SERVER" -p defaults -o com.zelvo.pm.UserID=Custom.queueusr 2>&1 |
   grep -v 'Printer drivers are deprecated' >&2
+cups_add_queue sample "$PPD_MF6200" -o printer-error-policy=abort-job \
+  -o com.zelvo.pm.JobType-default=SamplePrint
 
 # pin_print QUEUE USER PIN: echoes the new job's ID.
 pin_print() {
@@ -28,12 +31,13 @@ pin_print() {
 earliest=$(minute_in "")
 own_name=$(pin_print office zoe 8642) || exit 1
 queue_name=$(pin_print defaults zoe 8642) || exit 1
-cups_wait_jobs "$own_name" "$queue_name"
+over_sample=$(pin_print sample zoe 8642) || exit 1
+cups_wait_jobs "$own_name" "$queue_name" "$over_sample"
 latest=$(minute_in "")
 
 owner=$(cups_job_attribute "$own_name" job-originating-user-name)
 [ -n "$owner" ] || check_fail "the job has no job-originating-user-name"
-for case in "own_name office $owner" "queue_name defaults queueusr"; do
+for case in "own_name office $owner" "queue_name defaults queueusr" "over_sample sample $owner"; do
   read -r name queue user <<< "$case"
   id=${!name}
   check_eq "$name: job state" completed "${CUPS_JOB_STATE[$id]:-}" || continue
