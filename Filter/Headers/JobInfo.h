@@ -24,6 +24,8 @@
 #define ATTRIBUTE_ACCOUNT_ID "job-account-id"
 #define ATTRIBUTE_PASSWORD "job-password"
 #define ATTRIBUTE_PASSWORD_ENCRYPTION "job-password-encryption"
+// The billing field of the Qt and GTK dialogs' job tabs; free text.
+#define ATTRIBUTE_BILLING "job-billing"
 
 #define JOB_TYPE_NORMAL_PRINT 1
 #define JOB_TYPE_LOCKED_PRINT 2
@@ -37,19 +39,25 @@
 // value as "Custom.VALUE", an untouched field as the fixed choice "Not-Set".
 #define CUSTOM_VALUE_PREFIX "Custom."
 #define NOT_SET_CHOICE "Not-Set"
+// The custom choice itself: what a dialog that cannot type a value sends.
+#define CUSTOM_CHOICE "Custom"
+
+// A file name made from the job's title: 16 bytes and a NUL.
+#define FILE_NAME_FROM_TITLE_SIZE 17
 
 typedef struct JobInfo {
     const char* id;  // argv[1], borrowed
     int num_options;
-    cups_option_t* options;  // owned; from cupsParseOptions
-    const char* user;        // argv[2], the requesting user, borrowed
+    cups_option_t* options;                           // owned; from cupsParseOptions
+    const char* user;                                 // argv[2], the requesting user, borrowed
+    char title_file_name[FILE_NAME_FROM_TITLE_SIZE];  // argv[3] as a file name
     int num_defaults;
     cups_option_t* defaults;  // owned; the queue's defaults of our options (never the password)
     int password_min_digits;  // the model's password length from the PPD; 0 when unknown
     int password_max_digits;
 } JobInfo;
 
-// A new record for argv[1], argv[2] and the options in argv[5]; NULL
+// A new record for argv[1], argv[2], argv[3] and the options in argv[5]; NULL
 // (ERR_MEMORY) when it cannot be allocated. The caller guarantees argv[0] to
 // argv[5]. The record has no queue defaults until loadQueueDefaults.
 JobInfo* CreateJobInfo(int argc, const char* const* argv);
@@ -88,14 +96,20 @@ const char* jobTypeName(int job_type);
 const char* optionDescription(const char* option_name);
 
 // 1 when the user code goes to the printer: the Boolean option is "True" in
-// any case, or, without that option, the job carries a job-account-id.
+// any case, or, without that option, the job carries a job-account-id or a
+// job-billing of 1 to 8 digits, or else the queue's default is True.
 int useUserCode(const JobInfo* job_info);
 
-// The values a snippet needs, each from our own option, else from its
-// standard attribute, else from the queue's default; NULL (recording
-// ERR_NO_OPTION) when there is none. A Locked Print job that only a
-// job-password made and that carries no user ID at all is held under the
-// requesting user's name.
+// The values a snippet needs, each from the first of its sources that has
+// one; NULL (recording ERR_NO_OPTION) when none has:
+//   user ID:   our option, job-accounting-user-id, the queue's default, and
+//              for a held job (any type but Normal) the requesting user
+//   user code: our option, job-account-id, job-billing of 1 to 8 digits,
+//              the queue's default
+//   file name: our option, the queue's default, and for a held job the
+//              job's title as a file name
+//   password:  our option, job-password (never the queue's default)
+// "Not-Set", "Custom" and "Custom." are no value.
 const char* getUserID(const JobInfo* job_info);
 const char* getUserCode(const JobInfo* job_info);
 const char* getFileName(const JobInfo* job_info);

@@ -4,12 +4,27 @@
 // values come in.
 #include "JobInfo.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
 
 #include "CUPSFilter.h"
 #include "QueuePPD.h"
+
+// The job's title as a file name the printer takes: its ASCII letters and
+// digits, at most FILE_NAME_FROM_TITLE_SIZE - 1; "Job" and the job ID for a
+// title with none.
+static void fileNameFromTitle(const char* title, const char* id, char* file_name) {
+    size_t used = 0;
+    for (const char* c = title != nullptr ? title : ""; *c != '\0'; ++c) {
+        if (used + 1 == FILE_NAME_FROM_TITLE_SIZE) break;
+        if ((*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9'))
+            file_name[used++] = *c;
+    }
+    file_name[used] = '\0';
+    if (used == 0) snprintf(file_name, FILE_NAME_FROM_TITLE_SIZE, "Job%s", id != nullptr ? id : "");
+}
 
 JobInfo* CreateJobInfo(int argc, const char* const* argv) {
     (void)argc;
@@ -20,6 +35,7 @@ JobInfo* CreateJobInfo(int argc, const char* const* argv) {
     }
     job_info->id = argv[1];
     job_info->user = argv[2];
+    fileNameFromTitle(argv[3], argv[1], job_info->title_file_name);
     job_info->options = nullptr;
     job_info->num_options = cupsParseOptions(argv[5], 0, &job_info->options);
     job_info->num_defaults = 0;
@@ -36,6 +52,20 @@ void DisposeJobInfo(JobInfo* job_info) {
     free(job_info);
 }
 
+// A text value in any of its forms: plain, or "Custom.VALUE" as dialogs send
+// a typed value (CUPS reads the prefix in any letter case); NULL for the forms
+// that carry none: "Not-Set", an untouched field, and the custom choice
+// without a value, "Custom" or "Custom.", which is what a dialog that cannot
+// type sends for the choice.
+static const char* textValue(const char* value) {
+    if (value == nullptr || strcasecmp(value, NOT_SET_CHOICE) == 0 ||
+        strcasecmp(value, CUSTOM_CHOICE) == 0)
+        return nullptr;
+    size_t prefix_length = strlen(CUSTOM_VALUE_PREFIX);
+    if (strncasecmp(value, CUSTOM_VALUE_PREFIX, prefix_length) != 0) return value;
+    return value[prefix_length] != '\0' ? value + prefix_length : nullptr;
+}
+
 // The options a queue may give defaults for. The password is not among them:
 // anyone may download a queue's PPD.
 static const char* const OPTIONS_WITH_QUEUE_DEFAULTS[] = {
@@ -49,6 +79,10 @@ static int ownOptionsWithQueueDefaults(const JobInfo* job_info, cups_option_t** 
     *options = nullptr;
     for (const char* name : OPTIONS_WITH_QUEUE_DEFAULTS) {
         const char* value = cupsGetOption(name, job_info->num_options, job_info->options);
+        // A custom choice without a value counts as the untouched field.
+        if (value != nullptr && strcmp(name, OPTION_JOB_TYPE) != 0 &&
+            strcmp(name, OPTION_ENABLE_USER_CODE) != 0 && textValue(value) == nullptr)
+            value = NOT_SET_CHOICE;
         if (value != nullptr) num_options = cupsAddOption(name, value, num_options, options);
     }
     return num_options;
@@ -62,8 +96,8 @@ void loadQueueDefaults(JobInfo* job_info, const char* ppd_path) {
     cupsFreeOptions(num_own_options, own_options);
     if (ppd == nullptr) return;
     for (const char* name : OPTIONS_WITH_QUEUE_DEFAULTS) {
-        const char* value = markedValue(ppd, name);
-        if (value != nullptr && strcasecmp(value, NOT_SET_CHOICE) != 0)
+        const char* value = textValue(markedValue(ppd, name));
+        if (value != nullptr && *value != '\0')
             job_info->num_defaults =
                 cupsAddOption(name, value, job_info->num_defaults, &job_info->defaults);
     }
@@ -74,6 +108,7 @@ void loadQueueDefaults(JobInfo* job_info, const char* ppd_path) {
 
 size_t valuesLengthBeyondOptions(const JobInfo* job_info) {
     size_t length = job_info->user != nullptr ? strlen(job_info->user) : 0;
+    length += strlen(job_info->title_file_name);
     for (int i = 0; i < job_info->num_defaults; ++i) length += strlen(job_info->defaults[i].value);
     return length;
 }
@@ -84,15 +119,8 @@ static const char* findOption(const JobInfo* job_info, const char* option_name) 
     return cupsGetOption(option_name, job_info->num_options, job_info->options);
 }
 
-// A text option's value in any of its forms: plain, "Custom.VALUE" (as
-// dialogs send a typed value; CUPS reads the prefix in any letter case), or
-// "Not-Set", an untouched field, which is no value.
 static const char* findTextOption(const JobInfo* job_info, const char* option_name) {
-    const char* value = findOption(job_info, option_name);
-    if (value == nullptr || strcasecmp(value, NOT_SET_CHOICE) == 0) return nullptr;
-    size_t prefix_length = strlen(CUSTOM_VALUE_PREFIX);
-    if (strncasecmp(value, CUSTOM_VALUE_PREFIX, prefix_length) == 0) return value + prefix_length;
-    return value;
+    return textValue(findOption(job_info, option_name));
 }
 
 static const char* findQueueDefault(const JobInfo* job_info, const char* option_name) {
@@ -197,52 +225,121 @@ const char* optionDescription(const char* option_name) {
     return "a value";
 }
 
+// Where a value can come from. The filter asks a value's sources in the order
+// of its row in VALUE_SOURCES and takes the first that has one.
+enum ValueSourceKind {
+    SOURCE_END,
+    SOURCE_OPTION,           // our option, in any of its text forms
+    SOURCE_ATTRIBUTE,        // a standard IPP attribute, as it stands
+    SOURCE_BILLING_CODE,     // job-billing, when it is 1 to 8 digits
+    SOURCE_QUEUE_DEFAULT,    // the queue's default of our option, from its PPD
+    SOURCE_REQUESTING_USER,  // the user who printed the job (held jobs only)
+    SOURCE_JOB_TITLE,        // the job's title, as a file name (held jobs only)
+};
+
+typedef struct ValueSource {
+    ValueSourceKind kind;
+    const char* name;  // the option or attribute; NULL for the job's own fields
+} ValueSource;
+
+#define MAX_VALUE_SOURCES 5
+
+static const struct {
+    const char* option;
+    ValueSource sources[MAX_VALUE_SOURCES];
+} VALUE_SOURCES[] = {
+    {OPTION_USER_ID,
+     {{SOURCE_OPTION, OPTION_USER_ID},
+      {SOURCE_ATTRIBUTE, ATTRIBUTE_ACCOUNTING_USER_ID},
+      {SOURCE_QUEUE_DEFAULT, OPTION_USER_ID},
+      {SOURCE_REQUESTING_USER, nullptr}}},
+    {OPTION_USER_CODE,
+     {{SOURCE_OPTION, OPTION_USER_CODE},
+      {SOURCE_ATTRIBUTE, ATTRIBUTE_ACCOUNT_ID},
+      {SOURCE_BILLING_CODE, ATTRIBUTE_BILLING},
+      {SOURCE_QUEUE_DEFAULT, OPTION_USER_CODE}}},
+    {OPTION_FILE_NAME,
+     {{SOURCE_OPTION, OPTION_FILE_NAME},
+      {SOURCE_QUEUE_DEFAULT, OPTION_FILE_NAME},
+      {SOURCE_JOB_TITLE, nullptr}}},
+    // Never from the queue's default: anyone may read a queue's PPD.
+    {OPTION_PASSWORD, {{SOURCE_OPTION, OPTION_PASSWORD}, {SOURCE_ATTRIBUTE, ATTRIBUTE_PASSWORD}}},
+};
+
+// A billing field of 1 to 8 digits is a user code; anything else (an empty
+// field, a project's name) is not.
+static const char* billingCode(const char* billing) {
+    if (billing == nullptr) return nullptr;
+    size_t digits = strspn(billing, "0123456789");
+    return digits >= 1 && digits <= 8 && billing[digits] == '\0' ? billing : nullptr;
+}
+
+static const char* valueFromSource(const JobInfo* job_info, const ValueSource& source) {
+    int held = getJobType(job_info) != JOB_TYPE_NORMAL_PRINT;
+    switch (source.kind) {
+        case SOURCE_OPTION: return findTextOption(job_info, source.name);
+        case SOURCE_ATTRIBUTE: return findOption(job_info, source.name);
+        case SOURCE_BILLING_CODE: return billingCode(findOption(job_info, source.name));
+        case SOURCE_QUEUE_DEFAULT: return findQueueDefault(job_info, source.name);
+        case SOURCE_REQUESTING_USER:
+            return held && job_info->user != nullptr && *job_info->user != '\0' ? job_info->user
+                                                                                : nullptr;
+        case SOURCE_JOB_TITLE: return held ? job_info->title_file_name : nullptr;
+        default: return nullptr;
+    }
+}
+
+// The value of option_name from the first of its sources that has one, and
+// the name of that source (for an error line about it); NULL when none has.
+// No error is recorded.
+static const char* lookUpValue(const JobInfo* job_info, const char* option_name,
+                               const char** source_name) {
+    for (const auto& row : VALUE_SOURCES) {
+        if (strcmp(row.option, option_name) != 0) continue;
+        for (const ValueSource& source : row.sources) {
+            if (source.kind == SOURCE_END) break;
+            const char* value = valueFromSource(job_info, source);
+            if (value == nullptr) continue;
+            if (source_name != nullptr)
+                *source_name = source.name != nullptr ? source.name : option_name;
+            return value;
+        }
+    }
+    return nullptr;
+}
+
+// The same, with an absent value recorded as the absence of our option.
+static const char* getValue(const JobInfo* job_info, const char* option_name) {
+    const char* value = lookUpValue(job_info, option_name, nullptr);
+    if (value == nullptr) recordErrorAbout(ERR_NO_OPTION, option_name);
+    return value;
+}
+
+// The switch: a billing code typed into a dialog's billing field switches
+// the user code on where the job has no user code of its own and no account
+// ID (an untouched Job Log section sends the switch off); else our Boolean;
+// else a job-account-id switches it on; else the queue's default.
 int useUserCode(const JobInfo* job_info) {
+    if (billingCode(findOption(job_info, ATTRIBUTE_BILLING)) != nullptr &&
+        findTextOption(job_info, OPTION_USER_CODE) == nullptr &&
+        findOption(job_info, ATTRIBUTE_ACCOUNT_ID) == nullptr)
+        return 1;
     const char* value = findOption(job_info, OPTION_ENABLE_USER_CODE);
     if (value == nullptr && findOption(job_info, ATTRIBUTE_ACCOUNT_ID) != nullptr) return 1;
     if (value == nullptr) value = findQueueDefault(job_info, OPTION_ENABLE_USER_CODE);
     return value != nullptr && strcasecmp(value, "True") == 0;
 }
 
-// Our own option, else the standard attribute, else the queue's default, or
-// NULL; no error is recorded.
-static const char* lookUpValue(const JobInfo* job_info, const char* option_name,
-                               const char* attribute_name) {
-    const char* value = findTextOption(job_info, option_name);
-    if (value == nullptr && attribute_name != nullptr) value = findOption(job_info, attribute_name);
-    if (value == nullptr) value = findQueueDefault(job_info, option_name);
-    return value;
-}
-
-// The same, with an absent value recorded as the absence of our option.
-static const char* getValue(const JobInfo* job_info, const char* option_name,
-                            const char* attribute_name) {
-    const char* value = lookUpValue(job_info, option_name, attribute_name);
-    if (value == nullptr) recordErrorAbout(ERR_NO_OPTION, option_name);
-    return value;
-}
-
 const char* getUserID(const JobInfo* job_info) {
-    const char* value = lookUpValue(job_info, OPTION_USER_ID, ATTRIBUTE_ACCOUNTING_USER_ID);
-    // A client that sent only a Job PIN: the job is held under the name of
-    // the user who printed it, which is what that user types at the printer.
-    if (value == nullptr && isLockedByJobPassword(job_info) && job_info->user != nullptr)
-        return job_info->user;
-    if (value == nullptr) recordErrorAbout(ERR_NO_OPTION, OPTION_USER_ID);
-    return value;
+    return getValue(job_info, OPTION_USER_ID);
 }
 
 const char* getUserCode(const JobInfo* job_info) {
-    // The account ID is the user code first where it also switched the code on.
-    if (findOption(job_info, OPTION_ENABLE_USER_CODE) == nullptr) {
-        const char* account_id = findOption(job_info, ATTRIBUTE_ACCOUNT_ID);
-        if (account_id != nullptr) return account_id;
-    }
-    return getValue(job_info, OPTION_USER_CODE, ATTRIBUTE_ACCOUNT_ID);
+    return getValue(job_info, OPTION_USER_CODE);
 }
 
 const char* getFileName(const JobInfo* job_info) {
-    return getValue(job_info, OPTION_FILE_NAME, nullptr);
+    return getValue(job_info, OPTION_FILE_NAME);
 }
 
 // A password the model takes: digits only, as many as the PPD allows. A
@@ -266,9 +363,8 @@ static const char* checkedPassword(const JobInfo* job_info, const char* password
 }
 
 const char* getPassword(const JobInfo* job_info) {
-    const char* value = findTextOption(job_info, OPTION_PASSWORD);
-    if (value != nullptr) return checkedPassword(job_info, value, OPTION_PASSWORD);
-    value = findOption(job_info, ATTRIBUTE_PASSWORD);
+    const char* source = nullptr;
+    const char* value = lookUpValue(job_info, OPTION_PASSWORD, &source);
     if (value == nullptr) {
         recordErrorAbout(ERR_NO_OPTION, OPTION_PASSWORD);
         return nullptr;
@@ -276,11 +372,12 @@ const char* getPassword(const JobInfo* job_info) {
     // A hashed PIN cannot unlock the job at the printer; printing the job
     // unlocked instead would leave a confidential job in the open tray.
     const char* encryption = findOption(job_info, ATTRIBUTE_PASSWORD_ENCRYPTION);
-    if (encryption != nullptr && strcmp(encryption, "none") != 0) {
+    if (strcmp(source, ATTRIBUTE_PASSWORD) == 0 && encryption != nullptr &&
+        strcmp(encryption, "none") != 0) {
         recordError(ERR_ENCRYPTED_PASSWORD);
         return nullptr;
     }
-    return checkedPassword(job_info, value, ATTRIBUTE_PASSWORD);
+    return checkedPassword(job_info, value, source);
 }
 
 const char* getClientTimeZone(const JobInfo* job_info) {

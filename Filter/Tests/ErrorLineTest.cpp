@@ -43,11 +43,6 @@ std::vector<ErrorCase> errorCases() {
          "ERROR: A Locked Print job needs a password in com.zelvo.pm.Password; print it again with "
          "one",
          ""},
-        {"missing file name",
-         {"com.zelvo.pm.JobType='Paused Print' com.zelvo.pm.UserID=u", kJob},
-         "ERROR: A Paused Print job needs a file name in com.zelvo.pm.FileName; print it again "
-         "with one",
-         ""},
         {"user code switched on without one",
          {"com.zelvo.pm.EnableUserCode..b.=True", kJob},
          "ERROR: The user code is switched on, but the job has none in com.zelvo.pm.UserCode; "
@@ -97,6 +92,9 @@ std::vector<ErrorCase> errorCases() {
          ""},
     };
     cases.back().run.stdout_path = "/dev/full";
+    // A held job is held under the requesting user's name where no source
+    // gives a user ID; cupsd always names one, a filter run by hand may not.
+    cases.front().run.user = "";
 
     // A held job's bytes before a marker in its second block wait in a
     // temporary file under $TMPDIR.

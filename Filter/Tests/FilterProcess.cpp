@@ -6,8 +6,8 @@
 #include <fstream>
 
 FilterResult runFilter(const FilterRun& run) {
-    std::vector<std::string> arguments = {"joblogfilter", "42", "alice",
-                                          "report",       "1",  run.options};
+    std::vector<std::string> arguments = {"joblogfilter", "42", run.user,
+                                          run.title,      "1",  run.options};
     ProcessSetup setup;
     setup.environment = run.env;
     setup.outputPath = run.stdout_path;

@@ -137,9 +137,9 @@ TEST(HeldJob, AHeldJobThatFailsSendsNothing) {
          "com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=alice", "%!PS\n" + lines(200),
          "ERROR: A Locked Print job needs a password in com.zelvo.pm.Password; print it again "
          "with one\n"},
-        {"no file name, after comments only",
-         "com.zelvo.pm.JobType=PausedPrint com.zelvo.pm.UserID=a", comments,
-         "ERROR: A Paused Print job needs a file name in com.zelvo.pm.FileName; print it again "
+        {"no user ID from any source, after comments only",
+         "com.zelvo.pm.JobType=PausedPrint com.zelvo.pm.FileName=f", comments,
+         "ERROR: A Paused Print job needs a user ID in com.zelvo.pm.UserID; print it again "
          "with one\n"},
         {"an encrypted PIN, at the marker",
          "job-accounting-user-id=bob job-password=6b86b273ff34 job-password-encryption=sha2-256",
@@ -148,7 +148,9 @@ TEST(HeldJob, AHeldJobThatFailsSendsNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FilterResult result = runFilter({c.options, c.job});
+        FilterRun run{c.options, c.job};
+        run.user = "";  // no requesting user's name to hold the job under
+        FilterResult result = runFilter(run);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, c.err);

@@ -187,7 +187,9 @@ TEST_P(MissingOption, FailsWithoutWritingTheBuffer) {
     err_no = 0;
     const std::string options =
         std::string("com.zelvo.pm.JobType='") + GetParam().job_type + "' " + GetParam().options;
-    JobInfoPtr job = jobWithOptions(options);
+    // Without a requesting user to hold the job under: a held job's user ID
+    // then comes from its options or nowhere.
+    JobInfoPtr job = jobWithOptions(options, "");
     std::vector<char> insert_str(insertStringSize(options.c_str()), '#');
     const std::string block = "%%BeginProlog\n";
     EXPECT_EQ(getInsertString(job.get(), insert_str.data(), insert_str.size(), block.data(),
@@ -204,11 +206,11 @@ INSTANTIATE_TEST_SUITE_P(
         MissingCase{"Locked Print", "com.zelvo.pm.UserID=a"},
         MissingCase{"Locked Print", "com.zelvo.pm.Password=1234"},
         MissingCase{"Sample Print", "com.zelvo.pm.Password=1234"},
-        MissingCase{"Document Server", "com.zelvo.pm.UserID=a com.zelvo.pm.Password=1234"},
-        MissingCase{"Paused Print", "com.zelvo.pm.UserID=a"},
+        MissingCase{"Document Server", "com.zelvo.pm.UserID=a com.zelvo.pm.FileName=f"},
+        MissingCase{"Paused Print", "com.zelvo.pm.FileName=f"},
         MissingCase{"Saved Print", "com.zelvo.pm.UserID=a com.zelvo.pm.FileName=f"},
         MissingCase{"Saved Print", "com.zelvo.pm.Password=1 com.zelvo.pm.FileName=f"},
-        MissingCase{"Save Document Print", "com.zelvo.pm.UserID=a com.zelvo.pm.Password=1"},
+        MissingCase{"Save Document Print", "com.zelvo.pm.UserID=a com.zelvo.pm.FileName=f"},
         // The user code switched on but absent fails every type, Normal Print too.
         MissingCase{"Normal", "com.zelvo.pm.EnableUserCode..b.=True com.zelvo.pm.UserID=a"},
         MissingCase{"Sample Print", "com.zelvo.pm.EnableUserCode..b. com.zelvo.pm.UserID=a"}));

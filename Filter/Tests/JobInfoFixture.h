@@ -12,8 +12,11 @@ struct JobInfoDeleter {
 };
 using JobInfoPtr = std::unique_ptr<JobInfo, JobInfoDeleter>;
 
-inline JobInfoPtr jobWithOptions(const std::string& options) {
-    const char* argv[] = {"joblogfilter", "7", "alice", "title", "1", options.c_str()};
+// requesting_user is argv[2]; "" as from a filter run by hand without one.
+// The record borrows it: it must outlive the record.
+inline JobInfoPtr jobWithOptions(const std::string& options,
+                                 const char* requesting_user = "alice") {
+    const char* argv[] = {"joblogfilter", "7", requesting_user, "title", "1", options.c_str()};
     return JobInfoPtr(CreateJobInfo(6, argv));
 }
 

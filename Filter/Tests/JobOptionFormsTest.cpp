@@ -66,64 +66,130 @@ const char kUntouched[] =
 
 INSTANTIATE_TEST_SUITE_P(
     Table, JobOptionForms,
-    testing::Values(FormCase{"PPD keywords and Custom values", kKeywords, kPlain,
-                             JOB_TYPE_SAVE_DOCUMENT_PRINT, "alice", 1, "42", "minutes", "123456"},
-                    FormCase{"the same by hand, without a PPD", kKeywords, "",
-                             JOB_TYPE_SAVE_DOCUMENT_PRINT, "alice", 1, "42", "minutes", "123456"},
-                    FormCase{"a dialog's untouched fields are absent", kUntouched, kPlain,
-                             JOB_TYPE_NORMAL_PRINT, nullptr, 0, nullptr, nullptr, nullptr},
-                    FormCase{"Custom. alone is an empty value",
-                             "com.zelvo.pm.UserID=Custom. com.zelvo.pm.FileName=Custom.", "",
-                             JOB_TYPE_NORMAL_PRINT, "", 0, nullptr, "", nullptr},
-                    FormCase{"the prefix in another letter case", "com.zelvo.pm.UserID=custom.bob",
-                             "", JOB_TYPE_NORMAL_PRINT, "bob", 0, nullptr, nullptr, nullptr},
-                    FormCase{"only the prefix is taken off", "com.zelvo.pm.UserID=Custom.Custom.x",
-                             "", JOB_TYPE_NORMAL_PRINT, "Custom.x", 0, nullptr, nullptr, nullptr},
-                    FormCase{"the queue's defaults fill what the job leaves out", "", kDefaults,
-                             JOB_TYPE_LOCKED_PRINT, "queueusr", 1, "777", "queuefile", nullptr},
-                    FormCase{"the job's own values beat the queue's", kKeywords, kDefaults,
-                             JOB_TYPE_SAVE_DOCUMENT_PRINT, "alice", 1, "42", "minutes", "123456"},
-                    FormCase{"plain values beat the queue's too",
-                             "com.zelvo.pm.JobType='Sample Print' com.zelvo.pm.UserID=carol "
-                             "com.zelvo.pm.EnableUserCode..b.=False com.zelvo.pm.FileName=q3",
-                             kDefaults, JOB_TYPE_SAMPLE_PRINT, "carol", 0, nullptr, "q3", nullptr},
-                    FormCase{"a job that says Not-Set keeps it, as cupsMarkOptions marks it",
-                             "com.zelvo.pm.UserID=Not-Set com.zelvo.pm.FileName=Not-Set", kDefaults,
-                             JOB_TYPE_LOCKED_PRINT, nullptr, 1, "777", nullptr, nullptr},
-                    FormCase{"standard attributes beat the queue's defaults",
-                             "job-accounting-user-id=dave job-account-id=0042", kDefaults,
-                             JOB_TYPE_LOCKED_PRINT, "dave", 1, "0042", "queuefile", nullptr},
-                    FormCase{"a job-password beats the queue's job type",
-                             "com.zelvo.pm.UserID=erin job-password=2468", kDefaults,
-                             JOB_TYPE_LOCKED_PRINT, "erin", 1, "777", "queuefile", "2468"},
-                    FormCase{"the job's switch with the queue's user code",
-                             "com.zelvo.pm.EnableUserCode..b.=True", kDefaults,
-                             JOB_TYPE_LOCKED_PRINT, "queueusr", 1, "777", "queuefile", nullptr},
-                    // cupsd hands every job options like these; marking them would make
-                    // libcups build (and leak from) its PPD cache.
-                    FormCase{"beside the options cupsd adds to every job",
-                             "finishings=3 number-up=1 print-color-mode=monochrome "
-                             "media=iso_a4_210x297mm sides=one-sided "
-                             "com.zelvo.pm.UserID=Custom.henry",
-                             kDefaults, JOB_TYPE_LOCKED_PRINT, "henry", 1, "777", "queuefile",
-                             nullptr},
-                    FormCase{"an unreadable PPD is no PPD", "com.zelvo.pm.UserID=frank",
-                             "no-such.ppd", JOB_TYPE_NORMAL_PRINT, "frank", 0, nullptr, nullptr,
-                             nullptr},
-                    // A Locked Print job from a client that sends only a Job PIN is held
-                    // under the name of the user who printed it (argv[2], alice here),
-                    // unless any source gives a user ID.
-                    FormCase{"a Job PIN alone: the requesting user", "job-password=1357", kPlain,
-                             JOB_TYPE_LOCKED_PRINT, "alice", 0, nullptr, nullptr, "1357"},
-                    FormCase{"a Job PIN and the queue's user ID", "job-password=1357", kDefaults,
-                             JOB_TYPE_LOCKED_PRINT, "queueusr", 1, "777", "queuefile", "1357"},
-                    FormCase{"a Job PIN and an accounting user ID",
-                             "job-password=1357 job-accounting-user-id=gina", kPlain,
-                             JOB_TYPE_LOCKED_PRINT, "gina", 0, nullptr, nullptr, "1357"},
-                    FormCase{"a job type of its own needs its own user ID",
-                             "com.zelvo.pm.JobType=LockedPrint "
-                             "job-password=1357",
-                             kPlain, JOB_TYPE_LOCKED_PRINT, nullptr, 0, nullptr, nullptr, "1357"}));
+    testing::Values(
+        FormCase{"PPD keywords and Custom values", kKeywords, kPlain, JOB_TYPE_SAVE_DOCUMENT_PRINT,
+                 "alice", 1, "42", "minutes", "123456"},
+        FormCase{"the same by hand, without a PPD", kKeywords, "", JOB_TYPE_SAVE_DOCUMENT_PRINT,
+                 "alice", 1, "42", "minutes", "123456"},
+        FormCase{"a dialog's untouched fields are absent", kUntouched, kPlain,
+                 JOB_TYPE_NORMAL_PRINT, nullptr, 0, nullptr, nullptr, nullptr},
+        FormCase{"Custom. alone is no value",
+                 "com.zelvo.pm.UserID=Custom. com.zelvo.pm.FileName=Custom.", "",
+                 JOB_TYPE_NORMAL_PRINT, nullptr, 0, nullptr, nullptr, nullptr},
+        // What a dialog that cannot type sends for a custom choice.
+        FormCase{"the bare custom choice is no value",
+                 "com.zelvo.pm.UserID=Custom com.zelvo.pm.Password=custom "
+                 "com.zelvo.pm.EnableUserCode..b.=True com.zelvo.pm.UserCode=Custom "
+                 "job-account-id=0042",
+                 kPlain, JOB_TYPE_NORMAL_PRINT, nullptr, 1, "0042", nullptr, nullptr},
+        FormCase{"the prefix in another letter case", "com.zelvo.pm.UserID=custom.bob", "",
+                 JOB_TYPE_NORMAL_PRINT, "bob", 0, nullptr, nullptr, nullptr},
+        FormCase{"only the prefix is taken off", "com.zelvo.pm.UserID=Custom.Custom.x", "",
+                 JOB_TYPE_NORMAL_PRINT, "Custom.x", 0, nullptr, nullptr, nullptr},
+        FormCase{"the queue's defaults fill what the job leaves out", "", kDefaults,
+                 JOB_TYPE_LOCKED_PRINT, "queueusr", 1, "777", "queuefile", nullptr},
+        FormCase{"the job's own values beat the queue's", kKeywords, kDefaults,
+                 JOB_TYPE_SAVE_DOCUMENT_PRINT, "alice", 1, "42", "minutes", "123456"},
+        FormCase{"plain values beat the queue's too",
+                 "com.zelvo.pm.JobType='Sample Print' com.zelvo.pm.UserID=carol "
+                 "com.zelvo.pm.EnableUserCode..b.=False com.zelvo.pm.FileName=q3",
+                 kDefaults, JOB_TYPE_SAMPLE_PRINT, "carol", 0, nullptr, "q3", nullptr},
+        FormCase{"a job that says Not-Set keeps it, as cupsMarkOptions marks it",
+                 "com.zelvo.pm.UserID=Not-Set com.zelvo.pm.FileName=Not-Set", kDefaults,
+                 JOB_TYPE_LOCKED_PRINT, "alice", 1, "777", "title", nullptr},
+        FormCase{"standard attributes beat the queue's defaults",
+                 "job-accounting-user-id=dave job-account-id=0042", kDefaults,
+                 JOB_TYPE_LOCKED_PRINT, "dave", 1, "0042", "queuefile", nullptr},
+        FormCase{"a job-password beats the queue's job type",
+                 "com.zelvo.pm.UserID=erin job-password=2468", kDefaults, JOB_TYPE_LOCKED_PRINT,
+                 "erin", 1, "777", "queuefile", "2468"},
+        FormCase{"the job's switch with the queue's user code",
+                 "com.zelvo.pm.EnableUserCode..b.=True", kDefaults, JOB_TYPE_LOCKED_PRINT,
+                 "queueusr", 1, "777", "queuefile", nullptr},
+        // cupsd hands every job options like these; marking them would make
+        // libcups build (and leak from) its PPD cache.
+        FormCase{"beside the options cupsd adds to every job",
+                 "finishings=3 number-up=1 print-color-mode=monochrome "
+                 "media=iso_a4_210x297mm sides=one-sided "
+                 "com.zelvo.pm.UserID=Custom.henry",
+                 kDefaults, JOB_TYPE_LOCKED_PRINT, "henry", 1, "777", "queuefile", nullptr},
+        FormCase{"an unreadable PPD is no PPD", "com.zelvo.pm.UserID=frank", "no-such.ppd",
+                 JOB_TYPE_NORMAL_PRINT, "frank", 0, nullptr, nullptr, nullptr},
+        // A Locked Print job from a client that sends only a Job PIN is held
+        // under the name of the user who printed it (argv[2], alice here),
+        // unless any source gives a user ID.
+        FormCase{"a Job PIN alone: the requesting user", "job-password=1357", kPlain,
+                 JOB_TYPE_LOCKED_PRINT, "alice", 0, nullptr, "title", "1357"},
+        FormCase{"a Job PIN and the queue's user ID", "job-password=1357", kDefaults,
+                 JOB_TYPE_LOCKED_PRINT, "queueusr", 1, "777", "queuefile", "1357"},
+        FormCase{"a Job PIN and an accounting user ID",
+                 "job-password=1357 job-accounting-user-id=gina", kPlain, JOB_TYPE_LOCKED_PRINT,
+                 "gina", 0, nullptr, "title", "1357"},
+        FormCase{"a job type of its own: the requesting user too",
+                 "com.zelvo.pm.JobType=LockedPrint "
+                 "job-password=1357",
+                 kPlain, JOB_TYPE_LOCKED_PRINT, "alice", 0, nullptr, "title", "1357"},
+        // Held jobs from dialogs that cannot type: the user who
+        // printed it, the job's title as the file name (argv[3],
+        // "title" here). A Normal job takes neither.
+        FormCase{"a Sample Print job from a dialog that cannot type",
+                 "com.zelvo.pm.JobType=SamplePrint com.zelvo.pm.UserID=Custom", kPlain,
+                 JOB_TYPE_SAMPLE_PRINT, "alice", 0, nullptr, "title", nullptr},
+        FormCase{"a Paused Print job without a user ID or a file name",
+                 "com.zelvo.pm.JobType=PausedPrint com.zelvo.pm.FileName=Custom.", "",
+                 JOB_TYPE_PAUSED_PRINT, "alice", 0, nullptr, "title", nullptr},
+        FormCase{"the queue's values before the requesting user's", "", kDefaults,
+                 JOB_TYPE_LOCKED_PRINT, "queueusr", 1, "777", "queuefile", nullptr},
+        FormCase{"the bare custom choice keeps it, as Not-Set does",
+                 "com.zelvo.pm.UserID=Custom com.zelvo.pm.FileName=Custom", kDefaults,
+                 JOB_TYPE_LOCKED_PRINT, "alice", 1, "777", "title", nullptr},
+        FormCase{"a Normal job takes no user ID from its user", "com.zelvo.pm.UserID=Custom",
+                 kPlain, JOB_TYPE_NORMAL_PRINT, nullptr, 0, nullptr, nullptr, nullptr},
+        // The billing field of the Qt and GTK dialogs' job tabs.
+        FormCase{"a billing code is the user code", "job-billing=4711", kPlain,
+                 JOB_TYPE_NORMAL_PRINT, nullptr, 1, "4711", nullptr, nullptr},
+        FormCase{"a billing code beside an untouched Job Log section",
+                 "job-billing=12345678 com.zelvo.pm.EnableUserCode..b.=False "
+                 "com.zelvo.pm.UserCode=Not-Set",
+                 kPlain, JOB_TYPE_NORMAL_PRINT, nullptr, 1, "12345678", nullptr, nullptr},
+        FormCase{"a billing code beats the queue's user code", "job-billing=31", kDefaults,
+                 JOB_TYPE_LOCKED_PRINT, "queueusr", 1, "31", "queuefile", nullptr},
+        FormCase{"the job's own user code beats a billing code",
+                 "job-billing=4711 com.zelvo.pm.EnableUserCode..b.=True "
+                 "com.zelvo.pm.UserCode=11",
+                 kPlain, JOB_TYPE_NORMAL_PRINT, nullptr, 1, "11", nullptr, nullptr},
+        FormCase{"an account ID beats a billing code", "job-billing=4711 job-account-id=0042",
+                 kPlain, JOB_TYPE_NORMAL_PRINT, nullptr, 1, "0042", nullptr, nullptr},
+        FormCase{"an empty billing field changes nothing", "job-billing=", kPlain,
+                 JOB_TYPE_NORMAL_PRINT, nullptr, 0, nullptr, nullptr, nullptr},
+        FormCase{"a project's name changes nothing", "job-billing=ProjectX", kDefaults,
+                 JOB_TYPE_LOCKED_PRINT, "queueusr", 1, "777", "queuefile", nullptr},
+        FormCase{"nine digits are no user code", "job-billing=123456789", kPlain,
+                 JOB_TYPE_NORMAL_PRINT, nullptr, 0, nullptr, nullptr, nullptr}));
+
+// A held job's file name from its title: what the printer's file names allow,
+// ASCII letters and digits, at most 16; "Job" and the job ID when none is left.
+TEST(TitleAsFileName, LettersAndDigitsOfTheTitle) {
+    const struct {
+        const char* title;
+        const char* file_name;
+    } cases[] = {
+        {"Q3 report.odt", "Q3reportodt"},
+        {"minutes", "minutes"},
+        {"The yearly report of 2026.pdf", "Theyearlyreporto"},
+        {"\xe6\x97\xa5\xe6\x9c\xac.pdf", "pdf"},
+        {"(untitled)", "untitled"},
+        {"--- !!! ---", "Job7"},
+        {"", "Job7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const char* argv[] = {"joblogfilter", "7", "alice",
+                              c.title,        "1", "com.zelvo.pm.JobType=SavedPrint"};
+        JobInfoPtr job(CreateJobInfo(6, argv));
+        EXPECT_STREQ(getFileName(job.get()), c.file_name);
+    }
+}
 
 TEST(QueueDefaults, APasswordIsNeverTakenFromTheQueue) {
     // Anyone may download a queue's PPD; a password there is no secret.
@@ -180,10 +246,10 @@ INSTANTIATE_TEST_SUITE_P(
                     PasswordCase{"com.zelvo.pm.Password=12a4", kPlain, false, OPTION_PASSWORD},
                     // A stored job may go without a password (the pane
                     // sends an empty one); a locked job may not.
-                    PasswordCase{"com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.Password=Custom.",
-                                 kPlain, false, OPTION_PASSWORD},
-                    PasswordCase{"com.zelvo.pm.JobType=SavedPrint com.zelvo.pm.Password=Custom.",
-                                 kPlain, true, nullptr},
+                    PasswordCase{"com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.Password=", kPlain,
+                                 false, OPTION_PASSWORD},
+                    PasswordCase{"com.zelvo.pm.JobType=SavedPrint com.zelvo.pm.Password=", kPlain,
+                                 true, nullptr},
                     PasswordCase{"com.zelvo.pm.JobType=DocumentServer com.zelvo.pm.Password=",
                                  kFourDigits, true, nullptr},
                     PasswordCase{"com.zelvo.pm.Password='1234 '", kPlain, false, OPTION_PASSWORD},

@@ -68,10 +68,10 @@ failing_job "Locked Print without a password" \
   -o 'com.zelvo.pm.JobType="Locked Print"' -o com.zelvo.pm.UserID=alice
 next_job "after Locked Print without a password" bob
 
-failing_job "Document Server without a file name" \
-  'com.zelvo.pm.JobType="Document Server" com.zelvo.pm.UserID=carol com.zelvo.pm.Password=1234' \
-  -o 'com.zelvo.pm.JobType="Document Server"' -o com.zelvo.pm.UserID=carol -o com.zelvo.pm.Password=1234
-next_job "after Document Server without a file name" dave
+failing_job "Document Server without a password" \
+  'com.zelvo.pm.JobType="Document Server" com.zelvo.pm.UserID=carol com.zelvo.pm.FileName=f' \
+  -o 'com.zelvo.pm.JobType="Document Server"' -o com.zelvo.pm.UserID=carol -o com.zelvo.pm.FileName=f
+next_job "after Document Server without a password" dave
 
 # An unknown job type on a job with a password: the user meant it to be held.
 failing_job "unknown job type with a password" \
