@@ -47,7 +47,7 @@ rows=(
   "Qt: Billing information 4711|office|Report|job-billing=4711|$(set_info '' 4711)"
   "Qt: Billing information 12345678|office|Report|job-billing=12345678 com.zelvo.pm.JobType=SamplePrint|$(set_info $user 12345678)$nl$(proof $user)"
   "Qt: Billing information of 9 digits|office|Report|job-billing=123456789|$(set_info '' '')"
-  "GTK: Billing info ProjectX|office|Report|job-billing=ProjectX|$(set_info '' '')"
+  "Billing information ProjectX, a project name|office|Report|job-billing=ProjectX|$(set_info '' '')"
   "billing beside the job's own user code|office|Report|job-billing=4711 com.zelvo.pm.EnableUserCode..b.=True com.zelvo.pm.UserCode=Custom.815|$(set_info '' 815)"
   "billing beside job-account-id|office|Report|job-billing=4711 job-account-id=42|$(set_info '' 42)"
   "GTK: Billing info 4711, the Job Log section untouched|office|Report|com.zelvo.pm.JobType=Normal com.zelvo.pm.UserID=Not-Set com.zelvo.pm.Password=Not-Set nocom.zelvo.pm.EnableUserCode..b. com.zelvo.pm.UserCode=Not-Set com.zelvo.pm.FileName=Not-Set job-billing=4711|$(set_info '' 4711)"
