@@ -29,7 +29,7 @@ packages=(
   # Qt 5's QPrintDialog (a test program built with its headers and QtTest,
   # run under Xvfb on Qt's xcb plugin) and LibreOffice Writer printing
   # headless to a CUPS queue; a font for both to draw and print with
-  qtbase5-dev libqt5printsupport5 libqt5test5 fonts-dejavu-core
+  qtbase5-dev fonts-dejavu-core
   libreoffice-writer
 )
 
