@@ -9,6 +9,9 @@
 #                       user in that home, reaching only the private
 #                       scheduler (for cups_run_client)
 #   as_user COMMAND...  runs COMMAND so
+#   user_copy FILE      copies FILE (a program of the build tree, a document
+#                       of the source tree) into the home, where that user
+#                       reaches it wherever the trees are; echoes its path
 #
 # The jobs' user is what libcups says the user is: the login name, never an
 # option of ours.
@@ -40,4 +43,12 @@ user_setup() {
 
 as_user() {
   "${AS_USER[@]}" "$@"
+}
+
+user_copy() {
+  local copy
+  copy=$DESKTOP_HOME/$(basename "$1")
+  install -m 0755 "$1" "$copy" || cups_fail "cannot copy $1 into $DESKTOP_HOME"
+  [ "$(id -u)" -ne 0 ] || chown "$DESKTOP_USER": "$copy"
+  echo "$copy"
 }

@@ -55,7 +55,10 @@ PRINTER SetJobType JobType=(3) UserID=($user) Time=(STAMP) JobID=(Q3reportodt)"
 shots=$JOBLOG_ARTIFACTS/screenshots
 mkdir -p "$shots"
 rm -f "$shots"/qt-*.png
-chmod 0777 "$shots"
+# The user takes them in the home, and they are kept from there.
+user_shots=$DESKTOP_HOME/screenshots
+as_user mkdir "$user_shots"
+program=$(user_copy "$program") || exit 1
 
 args=()
 for row in "${cases[@]}"; do
@@ -64,8 +67,9 @@ for row in "${cases[@]}"; do
 done
 earliest=$(minute_in "")
 cups_run_client "$CUPS_DIR/dialogs.log" "${AS_USER[@]}" xvfb-run -a -s '-screen 0 1280x1024x24' \
-  env QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=1 "$program" --queue mf6200 --screenshots "$shots" "${args[@]}"
+  env QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=1 "$program" --queue mf6200 --screenshots "$user_shots" "${args[@]}"
 status=$?
+cp "$user_shots"/qt-*.png "$shots"/ 2> /dev/null
 # Less the complaints about the desktop services a test machine lacks.
 grep -v -e 'XDG_RUNTIME_DIR' -e 'D-Bus' -e '^$' "$CUPS_DIR/dialogs.log"
 [ "$status" -eq 0 ] || check_fail "the Qt dialogs (status $status): see the FAIL lines above"

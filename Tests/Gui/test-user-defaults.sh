@@ -28,6 +28,8 @@ done
 cups_start "$JOBLOG_FILTER"
 cups_add_queue office "$PPD_MF6200"
 user_setup
+gtk_program=$(user_copy "$gtk_program") || exit 1
+sample=$(user_copy "$SAMPLE_PS") || exit 1
 
 as_user lpoptions -d office -o com.zelvo.pm.UserID=alice -o com.zelvo.pm.UserCode=4711 \
   -o com.zelvo.pm.EnableUserCode..b.=True ||
@@ -44,7 +46,7 @@ declare -A job_of expected
 lp_case() {
   local name=$1 report=$2 answer
   shift 2
-  answer=$(as_user lp -d office -t "$name" "$@" "$SAMPLE_PS") ||
+  answer=$(as_user lp -d office -t "$name" "$@" "$sample") ||
     { check_fail "$name: lp refused the job"; return; }
   answer=${answer#request id is office-}
   job_of[$name]=${answer%% *}
@@ -59,7 +61,7 @@ lp_case "lp with a user ID of its own" 'PRINTER setuserinfo userid=(bob) usercod
 
 # The GTK dialog, its Job Log section left as it opens.
 cups_run_client "$CUPS_DIR/gtk.log" "${AS_USER[@]}" xvfb-run -a -s '-screen 0 1280x1024x24' \
-  env NO_AT_BRIDGE=1 "$gtk_program" --language en --document "$SAMPLE_PS" \
+  env NO_AT_BRIDGE=1 "$gtk_program" --language en --document "$sample" \
   --case gtk-defaults office yes 4-8 "Normal Print" - - -
 status=$?
 grep -v -e 'D-Bus' -e 'colord' -e '^$' "$CUPS_DIR/gtk.log"
