@@ -25,6 +25,12 @@ packages=(
   locales
   # make deb: Debian's package tools, and lintian to check what they build
   debhelper dpkg-dev fakeroot lintian
+  # the other print dialogs of a desktop, as their users meet the queues:
+  # Qt 5's QPrintDialog (a test program built with its headers and QtTest,
+  # run under Xvfb on Qt's xcb plugin) and LibreOffice Writer printing
+  # headless to a CUPS queue; a font for both to draw and print with
+  qtbase5-dev fonts-dejavu-core
+  libreoffice-writer
 )
 
 # `make fuzz` builds with clang; nothing else needs it.

@@ -55,7 +55,7 @@ cases_de=(
 )
 
 shots=$JOBLOG_ARTIFACTS/screenshots
-rm -rf "$shots"
+rm -f "$shots"/{en,de}-*.png
 mkdir -p "$shots"
 
 # run_dialogs LANGUAGE LANG CASES...: one program, one dialog per case.

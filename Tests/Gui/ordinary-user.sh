@@ -1,0 +1,54 @@
+# A desktop user for the clients of the private scheduler, sourced after
+# cups-harness.sh once cupsd runs: as root the clients run as nobody, else as
+# the calling user; either way with a home of their own in CUPS_DIR (where
+# lpoptions keeps the user's defaults and LibreOffice its profile), removed
+# with the scheduler.
+#
+#   user_setup          sets DESKTOP_USER, DESKTOP_HOME and AS_USER, the
+#                       command words that run what follows them as that
+#                       user in that home, reaching only the private
+#                       scheduler (for cups_run_client)
+#   as_user COMMAND...  runs COMMAND so
+#   user_copy FILE      copies FILE (a program of the build tree, a document
+#                       of the source tree) into the home, where that user
+#                       reaches it wherever the trees are; echoes its path
+#
+# The jobs' user is what libcups says the user is: the login name, never an
+# option of ours.
+
+user_setup() {
+  DESKTOP_HOME=$CUPS_DIR/home
+  mkdir -p "$DESKTOP_HOME/tmp"
+  if [ "$(id -u)" -eq 0 ]; then
+    DESKTOP_USER=nobody
+    command -v setpriv > /dev/null || cups_fail "setpriv is missing (Debian package util-linux)"
+    chown -R nobody: "$DESKTOP_HOME"
+  else
+    DESKTOP_USER=$(id -un)
+  fi
+  chmod 0700 "$DESKTOP_HOME"
+  # No client.conf of the machine's, nor a server named elsewhere: only ours.
+  mkdir -p "$DESKTOP_HOME/.cups"
+  printf 'ServerName %s\n' "$CUPS_SERVER" > "$DESKTOP_HOME/.cups/client.conf"
+  [ "$(id -u)" -ne 0 ] || chown -R nobody: "$DESKTOP_HOME/.cups"
+
+  AS_USER=()
+  if [ "$(id -u)" -eq 0 ]; then
+    AS_USER=(setpriv --reuid="$DESKTOP_USER" --regid="$(id -g "$DESKTOP_USER")" --init-groups
+      --reset-env)
+  fi
+  AS_USER+=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$DESKTOP_HOME" USER="$DESKTOP_USER"
+    LOGNAME="$DESKTOP_USER" TMPDIR="$DESKTOP_HOME/tmp" CUPS_SERVER="$CUPS_SERVER" LANG=C.UTF-8)
+}
+
+as_user() {
+  "${AS_USER[@]}" "$@"
+}
+
+user_copy() {
+  local copy
+  copy=$DESKTOP_HOME/$(basename "$1")
+  install -m 0755 "$1" "$copy" || cups_fail "cannot copy $1 into $DESKTOP_HOME"
+  [ "$(id -u)" -ne 0 ] || chown "$DESKTOP_USER": "$copy"
+  echo "$copy"
+}

@@ -1,0 +1,345 @@
+// Qt 5's print dialog as a user works it, for a queue of a private cupsd
+// (CUPS_SERVER): for each case it opens QPrintDialog on the queue, presses
+// Properties, picks items of the Job Log combo boxes on the Advanced tab with
+// the keyboard, types into Billing information on the Job Options tab, OK,
+// Print, and prints a page through QPrinter. What the printer receives is
+// checked by the script that runs this program.
+//
+//   qt-print-dialog --queue QUEUE [--screenshots DIR]
+//     --case NAME TITLE BILLING CHOICES ...
+//
+// TITLE names the document (the job's title); BILLING is typed into Billing
+// information ("-" types nothing); CHOICES is "Label=Item;Label=Item" with
+// the texts Qt shows ("Job Type=Sample Print;User ID=User ID"), or "-".
+// Every fault is a "FAIL:" line; the exit status is 1 after any.
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+struct Case {
+    QString name, title, billing;
+    QList<QPair<QString, QString>> choices;  // option label, item
+};
+
+QString queue;
+QString screenshots;
+int failures;
+
+void fail(const Case& c, const QString& message) {
+    printf("FAIL: %s: %s\n", qPrintable(c.name), qPrintable(message));
+    fflush(stdout);
+    failures++;
+}
+
+// A widget's text as the user reads it: without the mnemonic's '&' and a
+// label's closing colon.
+QString plain(QString text) {
+    text.remove('&');
+    if (text.endsWith(':')) text.chop(1);
+    return text.trimmed();
+}
+
+// Runs the event loop until DONE holds or SECONDS pass.
+bool waitFor(const std::function<bool()>& done, double seconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > seconds * 1000) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+// Lets the dialog draw what changed.
+void settle() {
+    QTest::qWait(300);
+}
+
+template <class T>
+T* findVisible(QWidget* root, const std::function<bool(T*)>& match) {
+    for (T* widget : root->findChildren<T*>()) {
+        if (widget->isVisibleTo(root->window()) && match(widget)) return widget;
+    }
+    return nullptr;
+}
+
+QPushButton* buttonWithText(QWidget* root, const QString& text) {
+    return findVisible<QPushButton>(root, [&](QPushButton* b) { return plain(b->text()) == text; });
+}
+
+// The modal dialog on top that is not DIALOG itself, if any.
+QDialog* dialogAbove(QWidget* dialog) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        QDialog* other = qobject_cast<QDialog*>(widget);
+        if (other && other != dialog && other->isVisible()) return other;
+    }
+    return nullptr;
+}
+
+void screenshot(QWidget* widget, const Case& c, const char* kind) {
+    if (screenshots.isEmpty()) return;
+    settle();
+    QString path = screenshots + "/qt-" + c.name + "-" + kind + ".png";
+    if (!widget->window()->grab().save(path)) fail(c, "cannot write the screenshot " + path);
+}
+
+// A message box the dialog put up (a conflict, a warning) is a fault: its
+// text is reported and it is closed, so the run goes on.
+bool noMessageBox(QWidget* dialog, const Case& c) {
+    QMessageBox* box = qobject_cast<QMessageBox*>(dialogAbove(dialog));
+    if (box == nullptr) return true;
+    fail(c, "the dialog shows a message: " + box->text() + " " + box->informativeText());
+    box->reject();
+    return false;
+}
+
+// Shows tab TEXT of TABS by clicking its tab.
+bool clickTab(QTabWidget* tabs, const QString& text) {
+    QTabBar* bar = tabs->tabBar();
+    for (int i = 0; i < bar->count(); ++i) {
+        if (plain(bar->tabText(i)) != text) continue;
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(i).center());
+        return waitFor([&] { return tabs->currentIndex() == i; }, 5);
+    }
+    return false;
+}
+
+// The field of type T that a label reading LABEL names, under ROOT: the
+// nearest one right of the label on its line, as a user reads a form.
+template <class T>
+T* fieldLabelled(QWidget* root, const QString& label) {
+    QWidget* window = root->window();
+    for (QLabel* text : root->findChildren<QLabel*>()) {
+        if (!text->isVisibleTo(window) || plain(text->text()) != label) continue;
+        QRect at(text->mapTo(window, QPoint(0, 0)), text->size());
+        T* nearest = nullptr;
+        int distance = 0;
+        for (T* field : root->findChildren<T*>()) {
+            if (!field->isVisibleTo(window)) continue;
+            QRect place(field->mapTo(window, QPoint(0, 0)), field->size());
+            int gap = place.left() - at.right();
+            bool sameLine = place.top() <= at.center().y() && at.center().y() <= place.bottom();
+            if (sameLine && gap >= 0 && (nearest == nullptr || gap < distance)) {
+                nearest = field;
+                distance = gap;
+            }
+        }
+        if (nearest) return nearest;
+    }
+    return nullptr;
+}
+
+QStringList itemsOf(QComboBox* combo) {
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+    return items;
+}
+
+// Picks ITEM as a user does with the keyboard: Home, then Down until the
+// combo box shows it.
+bool pick(QComboBox* combo, const QString& item) {
+    if (combo->findText(item) < 0) return false;
+    combo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(combo, Qt::Key_Home);
+    for (int i = 0; i < combo->count() && combo->currentText() != item; ++i)
+        QTest::keyClick(combo, Qt::Key_Down);
+    return combo->currentText() == item;
+}
+
+// The Properties dialog, from its Advanced and Job Options tabs to OK.
+void workProperties(QDialog* properties, const Case& c) {
+    QTabWidget* tabs = findVisible<QTabWidget>(properties, [](QTabWidget*) { return true; });
+    if (tabs == nullptr || !clickTab(tabs, "Advanced")) {
+        fail(c, "no Advanced tab in the Properties dialog");
+        properties->reject();
+        return;
+    }
+    QGroupBox* group = findVisible<QGroupBox>(
+        properties, [](QGroupBox* g) { return plain(g->title()) == "Job Log"; });
+    if (group == nullptr) {
+        fail(c, "no Job Log group on the Advanced tab");
+        properties->reject();
+        return;
+    }
+    // Big enough to show the group whole, as a user would make it.
+    properties->resize(760, 900);
+    if (QScrollArea* area = findVisible<QScrollArea>(properties, [](QScrollArea*) { return true; }))
+        area->ensureWidgetVisible(group);
+    for (const auto& choice : c.choices) {
+        QComboBox* combo = fieldLabelled<QComboBox>(group, choice.first);
+        if (combo == nullptr) {
+            fail(c, "no combo box \"" + choice.first + "\" in the Job Log group");
+        } else if (!pick(combo, choice.second)) {
+            fail(c, "\"" + choice.first + "\" offers no item \"" + choice.second +
+                        "\"; its items: " + itemsOf(combo).join(" | "));
+        } else {
+            printf("%s: %s = %s (items: %s)\n", qPrintable(c.name), qPrintable(choice.first),
+                   qPrintable(choice.second), qPrintable(itemsOf(combo).join(" | ")));
+        }
+        noMessageBox(properties, c);
+    }
+    if (QScrollArea* area = findVisible<QScrollArea>(properties, [](QScrollArea*) { return true; }))
+        area->ensureWidgetVisible(group);
+    screenshot(properties, c, "advanced");
+
+    if (c.billing != "-") {
+        if (!clickTab(tabs, "Job Options")) {
+            fail(c, "no Job Options tab in the Properties dialog");
+        } else if (QLineEdit* billing =
+                       fieldLabelled<QLineEdit>(properties, "Billing information")) {
+            QTest::mouseClick(billing, Qt::LeftButton);
+            QTest::keyClicks(billing, c.billing);
+            if (billing->text() != c.billing)
+                fail(c, "Billing information reads " + billing->text());
+            screenshot(properties, c, "job-options");
+        } else {
+            fail(c, "no Billing information field on the Job Options tab");
+        }
+    }
+
+    QDialogButtonBox* box =
+        findVisible<QDialogButtonBox>(properties, [](QDialogButtonBox*) { return true; });
+    QPushButton* ok = box ? box->button(QDialogButtonBox::Ok) : nullptr;
+    if (ok == nullptr) {
+        fail(c, "no OK button in the Properties dialog");
+        properties->reject();
+        return;
+    }
+    QTest::mouseClick(ok, Qt::LeftButton);
+    if (!waitFor([&] { return !properties->isVisible() || !noMessageBox(properties, c); }, 10))
+        fail(c, "the Properties dialog stays open after OK");
+}
+
+// The print dialog, from its queue to Print. Runs inside the dialog's own
+// event loop.
+void workDialog(QPrintDialog* dialog, const Case& c) {
+    QPushButton* properties = nullptr;
+    QComboBox* printers = nullptr;
+    bool ready = waitFor(
+        [&] {
+            printers = findVisible<QComboBox>(
+                dialog, [](QComboBox* combo) { return combo->findText(queue) >= 0; });
+            properties = buttonWithText(dialog, "Properties");
+            return dialog->isVisible() && printers && printers->currentText() == queue &&
+                   properties && properties->isEnabled();
+        },
+        20);
+    if (!ready) {
+        fail(c, "the dialog shows no queue " + queue + " with its Properties button");
+        dialog->reject();
+        return;
+    }
+    screenshot(dialog, c, "dialog");
+
+    // Properties opens a modal dialog of its own and runs it until it closes:
+    // a timer in that dialog's event loop works it, while the click waits.
+    bool opened = false;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QDialog* propertiesDialog = dialogAbove(dialog);
+        if (propertiesDialog == nullptr) return;
+        poll.stop();
+        opened = true;
+        workProperties(propertiesDialog, c);
+    });
+    poll.start();
+    QTest::mouseClick(properties, Qt::LeftButton);
+    poll.stop();
+    if (!opened) {
+        fail(c, "Properties opens no dialog");
+        dialog->reject();
+        return;
+    }
+
+    QDialogButtonBox* box = findVisible<QDialogButtonBox>(
+        dialog, [](QDialogButtonBox* b) { return b->button(QDialogButtonBox::Ok) != nullptr; });
+    QPushButton* print = box ? box->button(QDialogButtonBox::Ok) : nullptr;
+    if (print == nullptr || plain(print->text()) != "Print") {
+        fail(c, "no Print button in the print dialog");
+        dialog->reject();
+        return;
+    }
+    QTest::mouseClick(print, Qt::LeftButton);
+    if (!waitFor([&] { return !dialog->isVisible() || !noMessageBox(dialog, c); }, 10)) {
+        fail(c, "the print dialog stays open after Print");
+        dialog->reject();
+    }
+}
+
+void runCase(const Case& c) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(queue);
+    printer.setDocName(c.title);
+    QPrintDialog dialog(&printer);
+    QTimer::singleShot(0, [&] { workDialog(&dialog, c); });
+    if (dialog.exec() != QDialog::Accepted) {
+        fail(c, "the dialog was not accepted");
+        return;
+    }
+    if (printer.printerName() != queue) fail(c, "the dialog chose " + printer.printerName());
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        fail(c, "QPrinter cannot print to " + queue);
+        return;
+    }
+    painter.setFont(QFont("DejaVu Sans", 14));
+    painter.drawText(QRect(0, 0, printer.width(), printer.height() / 4), Qt::AlignCenter,
+                     c.title + " from Qt's print dialog");
+    if (!painter.end()) fail(c, "QPrinter did not finish the job");
+    printf("%s: printed \"%s\" on %s\n", qPrintable(c.name), qPrintable(c.title),
+           qPrintable(queue));
+    fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QStringList args = app.arguments();
+    QList<Case> cases;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == "--queue" && i + 1 < args.size()) {
+            queue = args[++i];
+        } else if (args[i] == "--screenshots" && i + 1 < args.size()) {
+            screenshots = args[++i];
+        } else if (args[i] == "--case" && i + 4 < args.size()) {
+            Case c{args[i + 1], args[i + 2], args[i + 3], {}};
+            if (args[i + 4] != "-") {
+                for (const QString& choice : args[i + 4].split(';')) {
+                    int equals = choice.indexOf('=');
+                    c.choices.append({choice.left(equals), choice.mid(equals + 1)});
+                }
+            }
+            cases.append(c);
+            i += 4;
+        } else {
+            fprintf(stderr,
+                    "usage: qt-print-dialog --queue QUEUE [--screenshots DIR] "
+                    "--case NAME TITLE BILLING CHOICES ...\n");
+            return 2;
+        }
+    }
+    if (queue.isEmpty() || cases.isEmpty()) return 2;
+    for (const Case& c : cases) runCase(c);
+    return failures == 0 ? 0 : 1;
+}

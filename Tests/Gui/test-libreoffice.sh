@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# LibreOffice Writer printing headless (soffice --headless --pt QUEUE) as an
+# ordinary user whose own defaults for the queue (~/.cups/lpoptions) ask for
+# Sample Print and give a user ID, a user code and a file name. LibreOffice
+# sends the job type, a choice of the queue's PPD, and drops the typed
+# values; the printer (capture backend, Ghostscript playing a printer of
+# this line) must receive a Sample Print job held under the user's login
+# name.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../Cups/cups-harness.sh"
+source "$here/../Cups/checks.sh"
+source "$here/ordinary-user.sh"
+
+trap cups_stop EXIT
+# A test stopped from outside still stops everything it started.
+trap 'exit 143' TERM
+trap 'exit 130' INT
+
+command -v soffice > /dev/null ||
+  cups_fail "soffice is missing (scripts/install-deps.sh installs libreoffice-writer)"
+
+cups_start "$JOBLOG_FILTER"
+cups_add_queue writer "$PPD_MF6200"
+user_setup
+user=$DESKTOP_USER
+
+as_user lpoptions -p writer -o com.zelvo.pm.JobType=SamplePrint -o com.zelvo.pm.UserID=alice \
+  -o com.zelvo.pm.FileName=Minutes -o com.zelvo.pm.UserCode=4711 ||
+  cups_fail "lpoptions cannot keep the user's defaults"
+
+# A one-line document made by LibreOffice itself, in a profile of the test's.
+profile=file://$DESKTOP_HOME/libreoffice
+printf 'Minutes of the meeting\n' | as_user tee "$DESKTOP_HOME/minutes.txt" > /dev/null
+cups_run_client "$CUPS_DIR/convert.log" "${AS_USER[@]}" soffice -env:UserInstallation="$profile" \
+  --headless --convert-to odt --outdir "$DESKTOP_HOME" "$DESKTOP_HOME/minutes.txt"
+status=$?
+[ "$status" -eq 0 ] && [ -s "$DESKTOP_HOME/minutes.odt" ] ||
+  cups_fail "LibreOffice cannot make minutes.odt (status $status): $(cat "$CUPS_DIR/convert.log")"
+
+earliest=$(minute_in "")
+cups_run_client "$CUPS_DIR/print.log" "${AS_USER[@]}" soffice -env:UserInstallation="$profile" \
+  --headless --pt writer "$DESKTOP_HOME/minutes.odt"
+status=$?
+[ "$status" -eq 0 ] || cups_fail "soffice --pt writer fails (status $status): $(cat "$CUPS_DIR/print.log")"
+
+# soffice returns once cupsd has the job.
+mapfile -t ids < <(cups_job_states | cut -f1)
+[ "${#ids[@]}" -eq 1 ] || cups_fail "LibreOffice sent ${#ids[@]} jobs, not one"
+id=${ids[0]}
+cups_wait_jobs "$id"
+latest=$(minute_in "")
+options=$(cat "$CUPS_OUT/writer-$id.options" 2> /dev/null)
+echo "LibreOffice sent: $options"
+
+check_eq "the job's user" "$user" "$(cups_job_attribute "$id" job-originating-user-name)"
+[[ " $options " == *" com.zelvo.pm.JobType=SamplePrint "* ]] ||
+  check_fail "LibreOffice did not send the user's Sample Print: $options"
+if check_eq "job state" completed "${CUPS_JOB_STATE[$id]:-}"; then
+  printer_report "$(captured writer "$id")"
+  check_stamps "LibreOffice" "$earliest" "$latest"
+  check_eq "what the printer received" \
+    "PRINTER setuserinfo userid=($user) usercode=() time=(STAMP)
+PRINTER proofprint userid=($user) time=(STAMP)" "$REPORT"
+fi
+
+checks_done

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Qt 5's print dialog, as a desktop user works it, on an MF 6200 queue of a
+# private cupsd. Qt shows the Job Log group on the Advanced tab of
+# Properties with a combo box per option; a typed value has no entry there,
+# only a second item named after the option, which sends the bare keyword
+# Custom. The user picks a job type and those items, or types a code into
+# Billing information on the Job Options tab, and prints. The printer
+# (capture backend, Ghostscript playing a printer of this line) must
+# receive a held job under the user's login name, the billing code as the
+# user code, the document's title as the file name, and never "Custom";
+# a Locked Print job without a typed password stops with the password
+# error and nothing of the document.
+#
+#   test-qt-dialog.sh QT-PRINT-DIALOG
+#
+# Screenshots of the dialogs are kept in $JOBLOG_ARTIFACTS/screenshots
+# (qt-*.png); with JOBLOG_UPDATE_SCREENSHOT=1 the Advanced tab of the Sample
+# Print case replaces the README's picture (Tests/Gui/qt-job-log.png).
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../Cups/cups-harness.sh"
+source "$here/../Cups/checks.sh"
+source "$here/ordinary-user.sh"
+program=${1:?the qt-print-dialog program}
+: "${JOBLOG_ARTIFACTS:?where the screenshots go}"
+
+trap cups_stop EXIT
+# A test stopped from outside still stops everything it started.
+trap 'exit 143' TERM
+trap 'exit 130' INT
+
+for tool in xvfb-run xauth Xvfb; do
+  command -v "$tool" > /dev/null ||
+    cups_fail "$tool is missing (scripts/install-deps.sh installs xvfb and xauth)"
+done
+
+cups_start "$JOBLOG_FILTER"
+cups_add_queue mf6200 "$PPD_MF6200"
+user_setup
+user=$DESKTOP_USER
+
+# Name | document title | Billing information typed ("-" none) | items
+# picked in the Job Log group ("Label=Item;...") | what the printer receives
+# (STAMP for the time), or the state message of a job that stopped.
+password_item="Password (4-8 digits)"
+cases=(
+  "sample|Sample report|-|Job Type=Sample Print;User ID=User ID|PRINTER setuserinfo userid=($user) usercode=() time=(STAMP)
+PRINTER proofprint userid=($user) time=(STAMP)"
+  "billing|Billing report|4711|-|PRINTER setuserinfo userid=() usercode=(4711) time=(STAMP)"
+  "locked|Locked report|-|Job Type=Locked Print;User ID=User ID;$password_item=$password_item|stopped: A Locked Print job needs a password in com.zelvo.pm.Password; print it again with one"
+  "paused|Q3 report.odt|-|Job Type=Paused Print|PRINTER setuserinfo userid=($user) usercode=() time=(STAMP)
+PRINTER SetJobType JobType=(3) UserID=($user) Time=(STAMP) JobID=(Q3reportodt)"
+)
+
+shots=$JOBLOG_ARTIFACTS/screenshots
+mkdir -p "$shots"
+rm -f "$shots"/qt-*.png
+# The user takes them in the home, and they are kept from there.
+user_shots=$DESKTOP_HOME/screenshots
+as_user mkdir "$user_shots"
+program=$(user_copy "$program") || exit 1
+
+args=()
+for row in "${cases[@]}"; do
+  IFS='|' read -r name title billing choices _ <<< "$row"
+  args+=(--case "$name" "$title" "$billing" "$choices")
+done
+earliest=$(minute_in "")
+cups_run_client "$CUPS_DIR/dialogs.log" "${AS_USER[@]}" xvfb-run -a -s '-screen 0 1280x1024x24' \
+  env QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=1 "$program" --queue mf6200 --screenshots "$user_shots" "${args[@]}"
+status=$?
+cp "$user_shots"/qt-*.png "$shots"/ 2> /dev/null
+# Less the complaints about the desktop services a test machine lacks.
+grep -v -e 'XDG_RUNTIME_DIR' -e 'D-Bus' -e '^$' "$CUPS_DIR/dialogs.log"
+[ "$status" -eq 0 ] || check_fail "the Qt dialogs (status $status): see the FAIL lines above"
+
+# Every job the dialogs sent, by its title.
+declare -A job_of
+mapfile -t ids < <(cups_job_states | cut -f1)
+[ "${#ids[@]}" -gt 0 ] && cups_wait_jobs "${ids[@]}"
+latest=$(minute_in "")
+for id in "${ids[@]}"; do
+  job_of[$(cups_job_attribute "$id" job-name)]=$id
+  echo "job $id ($(cups_job_attribute "$id" job-name)) by $(cups_job_attribute "$id" job-originating-user-name): Qt sent $(cat "$CUPS_OUT/mf6200-$id.options" 2> /dev/null)"
+done
+
+check_case() {
+  local name title billing choices expected=$1 field
+  IFS='|' read -r name title billing choices _ <<< "$1"
+  for field in 1 2 3 4; do expected=${expected#*|}; done
+  local id=${job_of[$title]:-}
+  [ -n "$id" ] || { check_fail "$name: no job \"$title\" reached cupsd"; return; }
+  check_eq "$name: the job's user" "$user" "$(cups_job_attribute "$id" job-originating-user-name)"
+  local out
+  out=$(captured mf6200 "$id")
+  if [[ $expected == "stopped: "* ]]; then
+    check_eq "$name: job state" processing-stopped "${CUPS_JOB_STATE[$id]:-}"
+    check_eq "$name: the job's message" "${expected#stopped: }" \
+      "$(cups_job_attribute "$id" job-printer-state-message)"
+    if [ -f "$out" ] && grep -a -q -E '^%%BeginProlog|setuserinfo|showpage' "$out"; then
+      check_fail "$name: the printer received part of the document:"$'\n'"$(head -n 30 "$out")"
+    fi
+    return
+  fi
+  check_eq "$name: job state" completed "${CUPS_JOB_STATE[$id]:-}" || return
+  printer_report "$out"
+  check_stamps "$name" "$earliest" "$latest"
+  check_eq "$name: what the printer received" "$expected" "$REPORT"
+  if grep -a -n Custom "$out" > /dev/null; then
+    check_fail "$name: \"Custom\" reached the printer: $(grep -a -n Custom "$out" | head -n 3)"
+  fi
+}
+check_each check_case "${cases[@]}"
+
+# What this test is about: Qt sent its bare Custom keywords, and the billing
+# field as job-billing.
+options_of() { cat "$CUPS_OUT/mf6200-${job_of[$1]:-none}.options" 2> /dev/null; }
+for sent in "Sample report:com.zelvo.pm.UserID=Custom" "Sample report:com.zelvo.pm.JobType=SamplePrint" \
+  "Billing report:job-billing=4711" "Q3 report.odt:com.zelvo.pm.JobType=PausedPrint"; do
+  [[ " $(options_of "${sent%%:*}") " == *" ${sent#*:} "* ]] ||
+    check_fail "${sent%%:*}: Qt did not send ${sent#*:}; it sent: $(options_of "${sent%%:*}")"
+done
+
+for name in sample billing locked paused; do
+  [ -s "$shots/qt-$name-advanced.png" ] || check_fail "no screenshot $shots/qt-$name-advanced.png"
+done
+[ -s "$shots/qt-billing-job-options.png" ] || check_fail "no screenshot $shots/qt-billing-job-options.png"
+if [ -n "${JOBLOG_UPDATE_SCREENSHOT:-}" ]; then
+  cp "$shots/qt-sample-advanced.png" "$JOBLOG_SOURCE/Tests/Gui/qt-job-log.png" &&
+    echo "updated $JOBLOG_SOURCE/Tests/Gui/qt-job-log.png"
+fi
+
+checks_done

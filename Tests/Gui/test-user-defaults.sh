@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# A user's own defaults for a queue (lpoptions -p QUEUE -o ..., kept in
+# ~/.cups/lpoptions) on an MF 6200 queue of a private cupsd, set as an
+# ordinary user: lp's jobs carry them, an option given to lp wins over them,
+# the GTK print dialog shows them in its Job Log section and sends them as
+# typed values, and Chromium printing without its preview (--kiosk-printing)
+# to the user's default queue passes them on as they are. lpoptions writes the file readable by everyone (0644),
+# which is why a password does not belong there.
+#
+#   test-user-defaults.sh GTK-PRINT-DIALOG
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../Cups/cups-harness.sh"
+source "$here/../Cups/checks.sh"
+source "$here/ordinary-user.sh"
+gtk_program=${1:?the gtk-print-dialog program}
+
+trap cups_stop EXIT
+# A test stopped from outside still stops everything it started.
+trap 'exit 143' TERM
+trap 'exit 130' INT
+
+for tool in xvfb-run xauth Xvfb; do
+  command -v "$tool" > /dev/null ||
+    cups_fail "$tool is missing (scripts/install-deps.sh installs xvfb and xauth)"
+done
+
+cups_start "$JOBLOG_FILTER"
+cups_add_queue office "$PPD_MF6200"
+user_setup
+gtk_program=$(user_copy "$gtk_program") || exit 1
+sample=$(user_copy "$SAMPLE_PS") || exit 1
+
+as_user lpoptions -d office -o com.zelvo.pm.UserID=alice -o com.zelvo.pm.UserCode=4711 \
+  -o com.zelvo.pm.EnableUserCode..b.=True ||
+  cups_fail "lpoptions cannot keep the user's defaults"
+lpoptions_file=$DESKTOP_HOME/.cups/lpoptions
+check_eq "the user's defaults in $lpoptions_file" \
+  "Default office com.zelvo.pm.EnableUserCode..b.=True com.zelvo.pm.UserCode=4711 com.zelvo.pm.UserID=alice" \
+  "$(cat "$lpoptions_file" 2> /dev/null)"
+check_eq "the mode lpoptions gives $lpoptions_file (any user who can enter the home reads it)" \
+  644 "$(stat -c %a "$lpoptions_file")"
+
+# lp as the user: the defaults, and an option of the job's own over them.
+declare -A job_of expected
+lp_case() {
+  local name=$1 report=$2 answer
+  shift 2
+  answer=$(as_user lp -d office -t "$name" "$@" "$sample") ||
+    { check_fail "$name: lp refused the job"; return; }
+  answer=${answer#request id is office-}
+  job_of[$name]=${answer%% *}
+  expected[$name]=$report
+}
+earliest=$(minute_in "")
+lp_case "lp with the defaults" 'PRINTER setuserinfo userid=(alice) usercode=(4711) time=(STAMP)'
+lp_case "lp Sample Print with the defaults" 'PRINTER setuserinfo userid=(alice) usercode=(4711) time=(STAMP)
+PRINTER proofprint userid=(alice) time=(STAMP)' -o com.zelvo.pm.JobType=SamplePrint
+lp_case "lp with a user ID of its own" 'PRINTER setuserinfo userid=(bob) usercode=(4711) time=(STAMP)' \
+  -o com.zelvo.pm.UserID=bob
+
+# The GTK dialog, its Job Log section left as it opens.
+cups_run_client "$CUPS_DIR/gtk.log" "${AS_USER[@]}" xvfb-run -a -s '-screen 0 1280x1024x24' \
+  env NO_AT_BRIDGE=1 "$gtk_program" --language en --document "$sample" \
+  --case gtk-defaults office yes 4-8 "Normal Print" - - -
+status=$?
+grep -v -e 'D-Bus' -e 'colord' -e '^$' "$CUPS_DIR/gtk.log"
+[ "$status" -eq 0 ] || check_fail "the GTK dialog (status $status): see the FAIL lines above"
+check_eq "what the GTK dialog shows in its Job Log section" \
+  "gtk-defaults: com.zelvo.pm.EnableUserCode..b.=True
+gtk-defaults: com.zelvo.pm.UserCode=4711
+gtk-defaults: com.zelvo.pm.UserID=alice" \
+  "$(grep -e 'UserID=' -e 'UserCode=' -e 'EnableUserCode' "$CUPS_DIR/gtk.log" | sort)"
+for id in $(cups_job_states | cut -f1); do
+  [ "$(cups_job_attribute "$id" job-name)" = gtk-defaults ] && job_of[gtk-defaults]=$id
+done
+[ -n "${job_of[gtk-defaults]:-}" ] || cups_fail "no job from the GTK dialog reached cupsd"
+expected[gtk-defaults]='PRINTER setuserinfo userid=(alice) usercode=(4711) time=(STAMP)'
+
+# Chromium prints the page to the user's default queue as it loads, and stays
+# open: it is stopped once its job has reached cupsd.
+command -v chromium > /dev/null || cups_fail "chromium is missing (scripts/install-deps.sh installs it)"
+page=$DESKTOP_HOME/page.html
+printf '%s\n' '<html><head><title>chromium-defaults</title></head><body><p>A web page</p>' \
+  '<script>window.onload = function () { setTimeout(function () { window.print(); }, 300); };</script>' \
+  '</body></html>' > "$page"
+chmod 0644 "$page"
+setsid "${AS_USER[@]}" xvfb-run -a -s '-screen 0 1280x1024x24' chromium --no-sandbox \
+  --kiosk-printing --no-first-run --user-data-dir="$DESKTOP_HOME/chromium" "file://$page" \
+  > "$CUPS_DIR/chromium.log" 2>&1 &
+CUPS_CLIENT_GROUP=$!
+for ((i = 0; i < 600; i++)); do
+  for id in $(cups_job_states | cut -f1); do
+    [ "$(cups_job_attribute "$id" job-name)" = chromium-defaults ] && job_of[chromium-defaults]=$id
+  done
+  [ -n "${job_of[chromium-defaults]:-}" ] && break
+  kill -0 "$CUPS_CLIENT_GROUP" 2> /dev/null || break
+  sleep 0.1
+done
+kill -TERM -- "-$CUPS_CLIENT_GROUP" 2> /dev/null
+wait "$CUPS_CLIENT_GROUP" 2> /dev/null
+CUPS_CLIENT_GROUP=
+[ -n "${job_of[chromium-defaults]:-}" ] ||
+  cups_fail "no job from Chromium reached cupsd: $(grep -v -e dbus -e D-Bus "$CUPS_DIR/chromium.log" | tail -n 20)"
+expected[chromium-defaults]='PRINTER setuserinfo userid=(alice) usercode=(4711) time=(STAMP)'
+
+cups_wait_jobs "${job_of[@]}"
+latest=$(minute_in "")
+for name in "${!job_of[@]}"; do
+  id=${job_of[$name]}
+  check_eq "$name: job state" completed "${CUPS_JOB_STATE[$id]:-}" || continue
+  printer_report "$(captured office "$id")"
+  check_stamps "$name" "$earliest" "$latest"
+  check_eq "$name: what the printer received" "${expected[$name]}" "$REPORT"
+done
+options=" $(cat "$CUPS_OUT/office-${job_of[gtk-defaults]}.options" 2> /dev/null) "
+for option in com.zelvo.pm.UserID=Custom.alice com.zelvo.pm.UserCode=Custom.4711 \
+  com.zelvo.pm.EnableUserCode..b.; do
+  [[ $options == *" $option "* ]] || check_fail "GTK did not send $option; it sent:$options"
+done
+
+options=" $(cat "$CUPS_OUT/office-${job_of[chromium-defaults]}.options" 2> /dev/null) "
+for option in com.zelvo.pm.UserID=alice com.zelvo.pm.UserCode=4711 com.zelvo.pm.EnableUserCode..b.; do
+  [[ $options == *" $option "* ]] || check_fail "Chromium did not send $option; it sent:$options"
+done
+
+checks_done
