@@ -15,7 +15,7 @@ if [ ! -s "$list" ]; then
   exit 2
 fi
 
-declare -a names binaries corpora dictionaries
+names=() binaries=() corpora=() dictionaries=()
 while IFS=$'\t' read -r name binary corpus dictionary; do
   if [ $# -gt 0 ] && ! printf '%s\n' "$@" | grep -qxF "$name"; then continue; fi
   names+=("$name"); binaries+=("$binary"); corpora+=("$corpus"); dictionaries+=("$dictionary")
