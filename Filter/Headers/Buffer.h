@@ -18,4 +18,10 @@ int compareWithSearchString(const char* compared_str, const char* end_of_compare
 const char* searchNextCandidateHeadOfLine(const char* current_head_of_line,
                                           const char* end_of_search, char first_byte);
 
+// The line end that the CR or LF `line_end` begins: "\r\n" for a CR that
+// `next` (the byte after it, or -1 where the data ends) is an LF, else the
+// byte alone. The one rule for a line end's bytes, for the snippet's line
+// ending and a held job's first line alike.
+const char* lineEndCode(char line_end, int next);
+
 #endif

@@ -35,3 +35,8 @@ const char* searchNextCandidateHeadOfLine(const char* current_head_of_line,
     }
     return nullptr;
 }
+
+const char* lineEndCode(char line_end, int next) {
+    if (line_end == '\n') return "\n";
+    return next == '\n' ? "\r\n" : "\r";
+}

@@ -5,6 +5,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "Buffer.h"
 #include "CUPSFilter.h"
 
 // As for the filter's own streams: one system call per 64 KiB, not per block.
@@ -46,27 +47,30 @@ static int openTemporaryFile(HeldBytes* held) {
     return 0;
 }
 
-// Follows the first line to its line end: CR LF, a lone CR or LF.
+// The first line ends with the line end that begins at offset at.
+static void setFirstLineEnd(HeldBytes* held, unsigned long long at, const char* code) {
+    strcpy(held->linefeed_code, code);
+    held->first_line = at + strlen(code);
+}
+
+// Follows the first line to its line end. A CR that ends a piece waits for the
+// next piece's first byte, which tells a CR LF from a lone CR.
 static void noteFirstLine(HeldBytes* held, const char* bytes, size_t length) {
     for (size_t i = 0; i < length && held->length + i < 2; ++i)
         held->first_bytes[held->length + i] = bytes[i];
-    if (held->after_cr && length > 0) {
+    if (held->after_cr) {
         held->after_cr = 0;
-        strcpy(held->linefeed_code, bytes[0] == '\n' ? "\r\n" : "\r");
-        held->first_line += bytes[0] == '\n';
+        setFirstLineEnd(held, held->length - 1, lineEndCode('\r', bytes[0]));
         return;
     }
     if (held->first_line != 0) return;
     for (size_t i = 0; i < length; ++i) {
         if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-        held->first_line = held->length + i + 1;
-        if (bytes[i] == '\n')
-            strcpy(held->linefeed_code, "\n");
-        else if (i + 1 == length)
+        if (bytes[i] == '\r' && i + 1 == length)
             held->after_cr = 1;
         else
-            strcpy(held->linefeed_code, bytes[i + 1] == '\n' ? "\r\n" : "\r");
-        held->first_line += bytes[i] == '\r' && i + 1 < length && bytes[i + 1] == '\n';
+            setFirstLineEnd(held, held->length + i,
+                            lineEndCode(bytes[i], i + 1 < length ? bytes[i + 1] : -1));
         return;
     }
 }
@@ -87,7 +91,7 @@ int canGoAfterFirstLine(HeldBytes* held) {
     // A CR as the very last byte of the job is a line end of its own.
     if (held->after_cr) {
         held->after_cr = 0;
-        strcpy(held->linefeed_code, "\r");
+        setFirstLineEnd(held, held->length - 1, lineEndCode('\r', -1));
     }
     return held->length >= 2 && memcmp(held->first_bytes, "%!", 2) == 0 && held->first_line != 0;
 }

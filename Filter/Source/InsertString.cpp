@@ -8,6 +8,7 @@
 #include <string.h>
 #include <time.h>
 
+#include "Buffer.h"
 #include "CUPSFilter.h"
 
 // The templates, one %s per slot. Slots are filled in order from each
@@ -173,56 +174,43 @@ static int collectJobValues(const JobInfo* job_info, int needs, JobValues* value
     return 0;
 }
 
-static int builderFailed(void) {
-    recordError(ERR_JOB_INFO);
-    return 1;
-}
-
-static int buildSnippet(char* insert_str, size_t size_of_insert_str, const char* format,
-                        const Slot* slots, size_t slot_count) {
-    if (fillTemplate(insert_str, size_of_insert_str, format, slots, slot_count) != 0)
-        return builderFailed();
-    return 0;
-}
-
 #define SLOT_COUNT(slots) (sizeof(slots) / sizeof((slots)[0]))
 
 static int getInsertStringForNormalPrint(const JobInfo* job_info, char* insert_str, size_t size,
                                          const char* lf) {
     JobValues values;
-    if (collectJobValues(job_info, 0, &values) != 0) return builderFailed();
+    if (collectJobValues(job_info, 0, &values) != 0) return 1;
     const Slot slots[] = {USER_INFO_SLOTS(values, lf)};
-    return buildSnippet(insert_str, size, NORMAL_PRINT_TEMPLATE, slots, SLOT_COUNT(slots));
+    return fillTemplate(insert_str, size, NORMAL_PRINT_TEMPLATE, slots, SLOT_COUNT(slots));
 }
 
 static int getInsertStringForLockedPrint(const JobInfo* job_info, char* insert_str, size_t size,
                                          const char* lf) {
     JobValues values;
-    if (collectJobValues(job_info, NEEDS_USER_ID | NEEDS_PASSWORD, &values) != 0)
-        return builderFailed();
+    if (collectJobValues(job_info, NEEDS_USER_ID | NEEDS_PASSWORD, &values) != 0) return 1;
     const Slot slots[] = {
         USER_INFO_SLOTS(values, lf), lineEnd(lf), value(values.userid), value(values.current_time),
         value(values.password),      lineEnd(lf), lineEnd(lf),
     };
-    return buildSnippet(insert_str, size, LOCKED_PRINT_TEMPLATE, slots, SLOT_COUNT(slots));
+    return fillTemplate(insert_str, size, LOCKED_PRINT_TEMPLATE, slots, SLOT_COUNT(slots));
 }
 
 static int getInsertStringForSamplePrint(const JobInfo* job_info, char* insert_str, size_t size,
                                          const char* lf) {
     JobValues values;
-    if (collectJobValues(job_info, NEEDS_USER_ID, &values) != 0) return builderFailed();
+    if (collectJobValues(job_info, NEEDS_USER_ID, &values) != 0) return 1;
     const Slot slots[] = {
         USER_INFO_SLOTS(values, lf), lineEnd(lf), value(values.userid),
         value(values.current_time),  lineEnd(lf), lineEnd(lf),
     };
-    return buildSnippet(insert_str, size, SAMPLE_PRINT_TEMPLATE, slots, SLOT_COUNT(slots));
+    return fillTemplate(insert_str, size, SAMPLE_PRINT_TEMPLATE, slots, SLOT_COUNT(slots));
 }
 
 static int getInsertStringForDocumentServerPrint(const JobInfo* job_info, char* insert_str,
                                                  size_t size, const char* lf) {
     JobValues values;
     if (collectJobValues(job_info, NEEDS_USER_ID | NEEDS_PASSWORD | NEEDS_FILE_NAME, &values) != 0)
-        return builderFailed();
+        return 1;
     const Slot slots[] = {
         USER_INFO_SLOTS(values, lf),
         lineEnd(lf),
@@ -233,14 +221,13 @@ static int getInsertStringForDocumentServerPrint(const JobInfo* job_info, char* 
         lineEnd(lf),
         lineEnd(lf),
     };
-    return buildSnippet(insert_str, size, DOCUMENT_SERVER_TEMPLATE, slots, SLOT_COUNT(slots));
+    return fillTemplate(insert_str, size, DOCUMENT_SERVER_TEMPLATE, slots, SLOT_COUNT(slots));
 }
 
 static int getInsertStringForPausedPrint(const JobInfo* job_info, char* insert_str, size_t size,
                                          const char* lf) {
     JobValues values;
-    if (collectJobValues(job_info, NEEDS_USER_ID | NEEDS_FILE_NAME, &values) != 0)
-        return builderFailed();
+    if (collectJobValues(job_info, NEEDS_USER_ID | NEEDS_FILE_NAME, &values) != 0) return 1;
     const Slot slots[] = {
         USER_INFO_SLOTS(values, lf),
         lineEnd(lf),
@@ -256,7 +243,7 @@ static int getInsertStringForPausedPrint(const JobInfo* job_info, char* insert_s
         lineEnd(lf),
         lineEnd(lf),
     };
-    return buildSnippet(insert_str, size, PAUSED_PRINT_TEMPLATE, slots, SLOT_COUNT(slots));
+    return fillTemplate(insert_str, size, PAUSED_PRINT_TEMPLATE, slots, SLOT_COUNT(slots));
 }
 
 // Saved Print and Save Document Print share their slots; only the template's
@@ -265,7 +252,7 @@ static int getInsertStringForStoredJob(const JobInfo* job_info, char* insert_str
                                        const char* lf, const char* format) {
     JobValues values;
     if (collectJobValues(job_info, NEEDS_USER_ID | NEEDS_PASSWORD | NEEDS_FILE_NAME, &values) != 0)
-        return builderFailed();
+        return 1;
     const Slot slots[] = {
         USER_INFO_SLOTS(values, lf),
         lineEnd(lf),
@@ -286,7 +273,7 @@ static int getInsertStringForStoredJob(const JobInfo* job_info, char* insert_str
         lineEnd(lf),
         lineEnd(lf),
     };
-    return buildSnippet(insert_str, size, format, slots, SLOT_COUNT(slots));
+    return fillTemplate(insert_str, size, format, slots, SLOT_COUNT(slots));
 }
 
 static int getInsertStringForSavedPrint(const JobInfo* job_info, char* insert_str, size_t size,
@@ -349,6 +336,8 @@ int getInsertStringWithLinefeed(const JobInfo* job_info, char* insert_str,
                                                    linefeed_code);
             break;
     }
+    // The one place a snippet's failure is recorded; a missing value's own
+    // cause, recorded first, is the one reported.
     if (result != 0) {
         recordError(ERR_JOB_INFO);
         return 1;
@@ -358,23 +347,17 @@ int getInsertStringWithLinefeed(const JobInfo* job_info, char* insert_str,
 
 void getLinefeedCode(const char* string_including_linefeed_code, char* linefeed_code,
                      int size_of_string) {
-    enum { START, IN_LINE, AFTER_CR } state = START;
     const char* result = "\n";
     for (int i = 0; i < size_of_string; ++i) {
         char c = string_including_linefeed_code[i];
-        if (state == AFTER_CR) {
-            result = c == '\n' ? "\r\n" : "\r";
-            break;
-        }
-        if (c == '\r') {
-            state = AFTER_CR;
-        } else if (c == '\n' && state == IN_LINE) {
-            result = "\n";
-            break;
-        } else {
-            // An LF as the very first byte ends no line.
-            state = IN_LINE;
-        }
+        // An LF as the very first byte ends no line here: it is the tail of a
+        // CR LF that the block before cut in two.
+        if (c != '\r' && (c != '\n' || i == 0)) continue;
+        // A CR that ends the data may yet be a CR LF: the default stands.
+        if (c == '\r' && i + 1 == size_of_string) break;
+        result =
+            lineEndCode(c, i + 1 < size_of_string ? string_including_linefeed_code[i + 1] : -1);
+        break;
     }
     strcpy(linefeed_code, result);
 }
