@@ -6,6 +6,8 @@
 #   make fuzz     every fuzz target for FUZZ_SECONDS each, built with clang (Tests/Fuzz/README.md)
 #   make deb      the Debian package printer-driver-zelvo (and its source package) in build/deb
 #   make format   format every C and C++ file git tracks (.clang-format)
+#   make test-bare RELEASE=bookworm|trixie   make test and make demo on a bare
+#                 Debian from a clone of HEAD, in a chroot (as root, by hand)
 
 TEST_BUILD    := build/test
 RELEASE_BUILD := build/release
@@ -14,7 +16,7 @@ FUZZ_SECONDS  ?= 180
 DEB_BUILD     := build/deb
 JOBS          ?= 2
 
-.PHONY: deps test release demo install bench fuzz deb format clean
+.PHONY: deps test release demo install bench fuzz deb format clean test-bare
 
 deps:
 	@bash scripts/install-deps.sh
@@ -48,6 +50,9 @@ fuzz:
 
 format:
 	git ls-files -z -- '*.c' '*.cc' '*.cpp' '*.h' '*.hpp' | xargs -0 -r clang-format --style=file -i
+
+test-bare:
+	bash scripts/test-bare.sh $(RELEASE) $(BARE_TARGETS)
 
 clean:
 	rm -rf build

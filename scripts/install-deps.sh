@@ -5,9 +5,10 @@
 #   install-deps.sh fuzz    that, and clang with its libFuzzer runtime for `make fuzz`
 set -euo pipefail
 
+# Named for a bare (minbase) Debian 12 or 13; make test-bare tries one.
 packages=(
-  # build
-  g++ make cmake pkg-config
+  # build; dpkg-buildpackage asks for build-essential by name
+  build-essential g++ make cmake pkg-config
   libcups2-dev libplist-dev libgtest-dev libgmock-dev
   # the tree's code style (make format, the format test)
   clang-format
@@ -17,6 +18,8 @@ packages=(
   ghostscript
   # /usr/bin/time for the benchmark
   time
+  # the zones the filter's stamps and the demo's client are tested in
+  tzdata
   # the real clients of a queue's PPD: the GTK print dialog under a virtual
   # X server, and the CUPS web interface (its CGI programs are in Debian's
   # cups) in headless Chromium driven by Selenium; German for the dialog
@@ -33,24 +36,10 @@ packages=(
   libreoffice-writer
 )
 
-# `make fuzz` builds with clang; nothing else needs it.
-fuzz_packages=(clang libclang-rt-14-dev)
 case "${1:-}" in
-  "") ;;
-  fuzz) packages+=("${fuzz_packages[@]}") ;;
+  "" | fuzz) ;;
   *) echo "usage: install-deps.sh [fuzz]" >&2; exit 2 ;;
 esac
-
-missing=()
-for package in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-  [ "$status" = installed ] || missing+=("$package")
-done
-
-if [ ${#missing[@]} -gt 0 ] && [ "$(id -u)" -ne 0 ]; then
-  echo "install-deps: missing packages: ${missing[*]}; run as root (or install them) first" >&2
-  exit 1
-fi
 
 # Installing cups (or cups-daemon) sets up the machine's own scheduler and
 # would start it; nothing here needs it running, so while apt runs a
@@ -58,18 +47,40 @@ fi
 # is left alone.
 policy=/usr/sbin/policy-rc.d
 remove_policy() { :; }
-if [ ${#missing[@]} -gt 0 ] && [ "$(id -u)" -eq 0 ] && [ ! -e "$policy" ]; then
+trap 'remove_policy' EXIT
+hold_services() {
+  [ "$(id -u)" -eq 0 ] && [ ! -e "$policy" ] || return 0
   printf '#!/bin/sh\n# install-deps.sh: no service starts while it installs packages\nexit 101\n' > "$policy"
   chmod 0755 "$policy"
   remove_policy() { rm -f "$policy"; }
-  trap remove_policy EXIT
-fi
+}
 
-if [ ${#missing[@]} -gt 0 ]; then
+# Installs those of the packages named that are not installed yet.
+install_missing() {
+  local missing=() package status
+  for package in "$@"; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+    [ "$status" = installed ] || missing+=("$package")
+  done
+  [ ${#missing[@]} -gt 0 ] || return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "install-deps: missing packages: ${missing[*]}; run as root (or install them) first" >&2
+    exit 1
+  fi
+  hold_services
   echo "install-deps: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+install_missing "${packages[@]}"
+
+# `make fuzz` builds with clang, and libFuzzer comes with the runtime of
+# that clang's release (libclang-rt-14-dev on Debian 12, -19- on 13).
+if [ "${1:-}" = fuzz ]; then
+  install_missing clang
+  install_missing "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"
 fi
 remove_policy
 

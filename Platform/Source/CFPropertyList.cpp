@@ -1,11 +1,9 @@
 // Property lists: libplist parses XML or binary lists; the tree it gives is
 // turned into immutable CF objects.
-#include <plist/plist.h>
-
 #include <cstdlib>
-#include <limits>
 
 #include "CFInternal.h"
+#include "PlistRead.h"
 
 namespace {
 
@@ -111,16 +109,8 @@ CFTypeRef Convert(plist_t node, int depth, std::string* problem) {
 }  // namespace
 
 CFTypeRef standin::ParsePropertyList(const std::string& bytes, std::string* problem) {
-    if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max()) {
-        *problem = bytes.empty() ? "no data" : "too large";
-        return nullptr;
-    }
-    plist_t root = nullptr;
-    plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
-    if (root == nullptr) {
-        *problem = "not a property list";
-        return nullptr;
-    }
+    plist_t root = standin::ReadPlist(bytes, problem);
+    if (root == nullptr) return nullptr;
     CFTypeRef result = Convert(root, 0, problem);
     plist_free(root);
     return result;

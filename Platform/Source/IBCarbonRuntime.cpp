@@ -8,6 +8,7 @@
 
 #include "BundleInternal.h"
 #include "HIToolboxInternal.h"
+#include "PlistRead.h"
 
 namespace {
 
@@ -334,12 +335,10 @@ OSStatus CreateNibReferenceWithCFBundle(CFBundleRef inBundle, CFStringRef inNibN
     int error = 0;
     if (path.empty() || !standin::ReadFile(path, &bytes, &error))
         return kIBCarbonRuntimeCantFindNibFile;
-    plist_t root = nullptr;
-    if (!bytes.empty() && bytes.size() < UINT32_MAX) {
-        plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
-    }
+    std::string problem;
+    plist_t root = standin::ReadPlist(bytes, &problem);
     if (root == nullptr) {
-        standin::Warn("%s: not a property list", path.c_str());
+        standin::Warn("%s: %s", path.c_str(), problem.c_str());
         return coreFoundationUnknownErr;
     }
     auto nib = std::make_unique<OpaqueIBNibRef>();

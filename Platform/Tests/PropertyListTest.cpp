@@ -73,6 +73,30 @@ TEST_F(PropertyListTest, DictionaryRootWithEveryType) {
     CFRelease(list);
 }
 
+// A binary property list of one ASCII string shorter than 15 bytes: the
+// header, the object, a one-entry offset table and the 32-byte trailer.
+std::string BinaryPlist(const std::string& ascii) {
+    std::string list = "bplist00";
+    list += static_cast<char>(0x50 | ascii.size());
+    list += ascii;
+    const auto offsetTable = static_cast<char>(list.size());
+    list += '\x08';  // the one object starts after the header
+    std::string trailer(32, '\0');
+    trailer[6] = 1;   // bytes per offset
+    trailer[7] = 1;   // bytes per object reference
+    trailer[15] = 1;  // objects; the top one is object 0
+    trailer[31] = offsetTable;
+    return list + trailer;
+}
+
+TEST_F(PropertyListTest, BinaryListIsRead) {
+    CFPropertyListRef list = Parse(BinaryPlist("Zelvo"));
+    ASSERT_NE(nullptr, list);
+    ASSERT_EQ(CFStringGetTypeID(), CFGetTypeID(list));
+    EXPECT_EQ("Zelvo", Str(static_cast<CFStringRef>(list)));
+    CFRelease(list);
+}
+
 TEST_F(PropertyListTest, ArrayRoot) {
     CFPropertyListRef list = Parse(Plist("<array><string>a</string><integer>2</integer></array>"));
     ASSERT_NE(nullptr, list);
@@ -88,6 +112,10 @@ TEST_F(PropertyListTest, WhatIsNotAPropertyListGivesNullAndAnError) {
     } cases[] = {
         {"empty", ""},
         {"garbage", "garbage"},
+        // Forms newer libplist releases read too, and the platform does not.
+        {"JSON", "{\"a\": \"b\"}"},
+        {"OpenStep dictionary", "{ a = b; }"},
+        {"OpenStep string", "\"quoted words\""},
         {"cut short", Plist("<dict><key>a</key><string>b</string>").substr(0, 60)},
         {"key after key", Plist("<dict><key>a</key><key>b</key><string>x</string></dict>")},
         {"value without key", Plist("<dict><string>x</string></dict>")},
