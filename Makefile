@@ -5,7 +5,7 @@
 #   make bench    the filter's speed and memory benchmark (by hand, not in CI)
 #   make fuzz     every fuzz target for FUZZ_SECONDS each, built with clang (Tests/Fuzz/README.md)
 #   make deb      the Debian package printer-driver-zelvo (and its source package) in build/deb
-#   make format   format every C and C++ file git tracks (.clang-format)
+#   make format   format every C and C++ file of the tree (.clang-format; scripts/tree-files.sh)
 
 TEST_BUILD    := build/test
 RELEASE_BUILD := build/release
@@ -47,7 +47,7 @@ fuzz:
 	JOBS=$(JOBS) bash Tests/Fuzz/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 format:
-	git ls-files -z -- '*.c' '*.cc' '*.cpp' '*.h' '*.hpp' | xargs -0 -r clang-format --style=file -i
+	bash scripts/tree-files.sh . '*.c' '*.cc' '*.cpp' '*.h' '*.hpp' | xargs -0 -r clang-format --style=file -i
 
 clean:
 	rm -rf build
