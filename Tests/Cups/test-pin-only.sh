@@ -4,11 +4,7 @@
 # who printed it (the job's job-originating-user-name, which cupsd hands the
 # filter as its requesting user); a user ID from the queue's defaults still
 # wins.
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/cups-harness.sh"
-source "$here/checks.sh"
-trap cups_stop EXIT
+source "$(dirname "$0")/cups-test.sh"
 
 fixtures=$JOBLOG_SOURCE/Filter/Tests/Fixtures
 cups_start "$JOBLOG_FILTER"
