@@ -28,7 +28,13 @@ release: deps
 	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(RELEASE_BUILD) -j$(JOBS)
 
-demo: release
+# The demo's first screen is its story: the build says one line, and shows
+# what the compiler said only when it fails.
+demo: deps
+	@mkdir -p $(RELEASE_BUILD)
+	@echo "make demo: building $(RELEASE_BUILD) (its log: $(RELEASE_BUILD)/build.log)"
+	@$(MAKE) --no-print-directory release > $(RELEASE_BUILD)/build.log 2>&1 || \
+	  { cat $(RELEASE_BUILD)/build.log; echo "make demo: the build failed" >&2; exit 1; }
 	@bash scripts/demo.sh $(RELEASE_BUILD)
 
 install: release
