@@ -181,8 +181,8 @@ TEST_F(PrologueTest, MakesThePaneAndNamesIt) {
     UInt32 maxH = 0, maxV = 0;
     ASSERT_EQ(noErr, JobLogPrologue(&context, &creator, &kind, &title, &maxH, &maxV));
     ASSERT_NE(nullptr, context);
-    EXPECT_EQ(0u, creator);                 // written by the prologue: it started as 1
-    EXPECT_EQ(1, CFGetRetainCount(title));  // the caller's
+    EXPECT_EQ(0u, creator);                  // written by the prologue: it started as 1
+    EXPECT_EQ(1, SimGetRetainCount(title));  // the caller's
     EXPECT_EQ("Job Log", Take(title));
     delete reinterpret_cast<CPDEPlugin*>(context);
 }
