@@ -16,19 +16,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-enum {
-    kUserID = 1,
-    kJobType = 2,
-    kPassword = 3,
-    kEnableUserCode = 4,
-    kUserCode = 5,
-    kFileName = 10,
-    kPasswordLabel = 103,
-    kUserCodeLabel = 105,
-    kFileNameLabel = 110,
-    kPasswordNote = 203
-};
-
 #define kFactoryText "1BBDFF59-0D1C-47D8-AE61-3985943E5EB1"
 
 const char* const kStringKeys[] = {"Job Log",
@@ -89,7 +76,7 @@ class JobLogPaneTest : public LeakCheckedTest {
     }
     ControlRef Control(SInt32 id) const { return dialog_->Control(id); }
     void ChooseJobType(SInt16 item) {
-        ASSERT_EQ(eventNotHandledErr, SimChoosePopupItem(Control(kJobType), item));
+        ASSERT_EQ(eventNotHandledErr, SimChoosePopupItem(Control(kJobTypePopupID), item));
     }
     void Type(SInt32 id, const char* text) { SimTypeText(Control(id), text); }
     std::string TextOf(SInt32 id) const { return PrintDialog::TextOf(Control(id)); }
@@ -144,10 +131,11 @@ class ModelTest : public JobLogPaneTest, public ::testing::WithParamInterface<Mo
 
 TEST_P(ModelTest, WindowAndPasswordFollowTheModel) {
     OpenAndShow(GetParam().model);
-    EXPECT_EQ(GetParam().jobTypes, SimCountMenuItems(GetControlPopupMenuHandle(Control(kJobType))));
-    EXPECT_EQ(GetParam().note, TextOf(kPasswordNote));
+    EXPECT_EQ(GetParam().jobTypes,
+              SimCountMenuItems(GetControlPopupMenuHandle(Control(kJobTypePopupID))));
+    EXPECT_EQ(GetParam().note, TextOf(kPasswordNoteID));
     ChooseJobType(kJobTypeLockedPrint);
-    EXPECT_EQ(GetParam().passwordLimit, SimTypeText(Control(kPassword), "123456789"));
+    EXPECT_EQ(GetParam().passwordLimit, SimTypeText(Control(kPasswordEditTextID), "123456789"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,12 +151,16 @@ TEST_F(JobLogPaneTest, EveryControlOfTheNibArrivesInTheUserPane) {
     const struct {
         SInt32 id;
         SimControlKind kind;
-    } kControls[] = {
-        {kUserID, kSimControlEditText},           {kJobType, kSimControlPopupButton},
-        {kPassword, kSimControlPasswordEditText}, {kEnableUserCode, kSimControlCheckBox},
-        {kUserCode, kSimControlEditText},         {kFileName, kSimControlEditText},
-        {kPasswordLabel, kSimControlStaticText},  {kUserCodeLabel, kSimControlStaticText},
-        {kFileNameLabel, kSimControlStaticText},  {kPasswordNote, kSimControlStaticText}};
+    } kControls[] = {{kUserIDEditTextID, kSimControlEditText},
+                     {kJobTypePopupID, kSimControlPopupButton},
+                     {kPasswordEditTextID, kSimControlPasswordEditText},
+                     {kEnableUserCodeCheckBoxID, kSimControlCheckBox},
+                     {kUserCodeEditTextID, kSimControlEditText},
+                     {kFileNameEditTextID, kSimControlEditText},
+                     {kPasswordLabelID, kSimControlStaticText},
+                     {kUserCodeLabelID, kSimControlStaticText},
+                     {kFileNameLabelID, kSimControlStaticText},
+                     {kPasswordNoteID, kSimControlStaticText}};
     for (const char* language : {"en_US.UTF-8", "de_DE.UTF-8"}) {
         for (const char* model : {"Zelvo LP 4100 PS", "Zelvo MF 6200 PS"}) {
             SCOPED_TRACE(std::string(language) + " " + model);
@@ -183,8 +175,8 @@ TEST_F(JobLogPaneTest, EveryControlOfTheNibArrivesInTheUserPane) {
                 EXPECT_EQ(dialog_->userPane(), SimGetParentControl(control));
                 EXPECT_TRUE(IsControlVisible(control));
             }
-            EXPECT_NE(0u, SimGetControlCommand(Control(kJobType)));
-            EXPECT_NE(0u, SimGetControlCommand(Control(kEnableUserCode)));
+            EXPECT_NE(0u, SimGetControlCommand(Control(kJobTypePopupID)));
+            EXPECT_NE(0u, SimGetControlCommand(Control(kEnableUserCodeCheckBoxID)));
         }
     }
 }
@@ -223,12 +215,12 @@ class EnableTest : public JobLogPaneTest, public ::testing::WithParamInterface<E
 TEST_P(EnableTest, JobTypeEnablesItsFields) {
     OpenAndShow("Zelvo MF 6200 PS");
     ChooseJobType(GetParam().jobType);
-    EXPECT_EQ(GetParam().password, Enabled(kPassword));
-    EXPECT_EQ(GetParam().password, Enabled(kPasswordLabel));
-    EXPECT_EQ(GetParam().fileName, Enabled(kFileName));
-    EXPECT_EQ(GetParam().fileName, Enabled(kFileNameLabel));
-    EXPECT_TRUE(Enabled(kUserID));
-    EXPECT_FALSE(Enabled(kUserCode));
+    EXPECT_EQ(GetParam().password, Enabled(kPasswordEditTextID));
+    EXPECT_EQ(GetParam().password, Enabled(kPasswordLabelID));
+    EXPECT_EQ(GetParam().fileName, Enabled(kFileNameEditTextID));
+    EXPECT_EQ(GetParam().fileName, Enabled(kFileNameLabelID));
+    EXPECT_TRUE(Enabled(kUserIDEditTextID));
+    EXPECT_FALSE(Enabled(kUserCodeEditTextID));
 }
 
 INSTANTIATE_TEST_SUITE_P(JobTypes, EnableTest,
@@ -243,39 +235,39 @@ INSTANTIATE_TEST_SUITE_P(JobTypes, EnableTest,
 
 TEST_F(JobLogPaneTest, CheckboxSwitchesTheUserCodeAndKeepsItsText) {
     OpenAndShow("Zelvo LP 4100 PS");
-    EXPECT_FALSE(Enabled(kUserCode));
-    EXPECT_FALSE(Enabled(kUserCodeLabel));
-    ASSERT_EQ(eventNotHandledErr, SimClickCheckBox(Control(kEnableUserCode)));
-    EXPECT_TRUE(Enabled(kUserCode));
-    EXPECT_TRUE(Enabled(kUserCodeLabel));
-    Type(kUserCode, "4711");
-    ASSERT_EQ(eventNotHandledErr, SimClickCheckBox(Control(kEnableUserCode)));
-    EXPECT_FALSE(Enabled(kUserCode));
-    EXPECT_FALSE(Enabled(kUserCodeLabel));
-    EXPECT_EQ("4711", TextOf(kUserCode));
+    EXPECT_FALSE(Enabled(kUserCodeEditTextID));
+    EXPECT_FALSE(Enabled(kUserCodeLabelID));
+    ASSERT_EQ(eventNotHandledErr, SimClickCheckBox(Control(kEnableUserCodeCheckBoxID)));
+    EXPECT_TRUE(Enabled(kUserCodeEditTextID));
+    EXPECT_TRUE(Enabled(kUserCodeLabelID));
+    Type(kUserCodeEditTextID, "4711");
+    ASSERT_EQ(eventNotHandledErr, SimClickCheckBox(Control(kEnableUserCodeCheckBoxID)));
+    EXPECT_FALSE(Enabled(kUserCodeEditTextID));
+    EXPECT_FALSE(Enabled(kUserCodeLabelID));
+    EXPECT_EQ("4711", TextOf(kUserCodeEditTextID));
 }
 
 TEST_F(JobLogPaneTest, ShownPaneHasTheFocusInTheUserID) {
     OpenAndShow("Zelvo LP 4100 PS");
     ControlRef focus = nullptr;
     GetKeyboardFocus(dialog_->dialog(), &focus);
-    EXPECT_EQ(Control(kUserID), focus);
+    EXPECT_EQ(Control(kUserIDEditTextID), focus);
     EXPECT_EQ(noErr, dialog_->Hide());
 }
 
 TEST_F(JobLogPaneTest, FieldsTakeTheirCharactersUpToTheirLength) {
     OpenAndShow("Zelvo MF 6200 PS");
     ChooseJobType(kJobTypeSavedPrint);
-    SimClickCheckBox(Control(kEnableUserCode));
-    Type(kUserID, "al-ice.42xyz");
-    Type(kUserCode, "12ab345678901");
-    Type(kFileName, "Quarterly Report_2024Q1abcdef");
-    Type(kPassword, "12a34");
-    EXPECT_EQ("alice42x", TextOf(kUserID));
-    EXPECT_EQ("12345678", TextOf(kUserCode));
-    EXPECT_EQ("QuarterlyReport2", TextOf(kFileName));
-    EXPECT_EQ("1234", TextOf(kPassword));
-    EXPECT_EQ(noErr, SimPaste(Control(kUserID), "x"));  // full
+    SimClickCheckBox(Control(kEnableUserCodeCheckBoxID));
+    Type(kUserIDEditTextID, "al-ice.42xyz");
+    Type(kUserCodeEditTextID, "12ab345678901");
+    Type(kFileNameEditTextID, "Quarterly Report_2024Q1abcdef");
+    Type(kPasswordEditTextID, "12a34");
+    EXPECT_EQ("alice42x", TextOf(kUserIDEditTextID));
+    EXPECT_EQ("12345678", TextOf(kUserCodeEditTextID));
+    EXPECT_EQ("QuarterlyReport2", TextOf(kFileNameEditTextID));
+    EXPECT_EQ("1234", TextOf(kPasswordEditTextID));
+    EXPECT_EQ(noErr, SimPaste(Control(kUserIDEditTextID), "x"));  // full
     EXPECT_EQ(1u, SimGetBeepCount());
 }
 
@@ -289,15 +281,15 @@ TEST_F(JobLogPaneTest, TicketValuesFillTheControls) {
     dialog_->SetSetting("com.zelvo.pm.FileName", "Report1");
     dialog_->SetSetting("com.zelvo.pm.JobType", "Locked Print");
     OpenAndShow("Zelvo MF 6200 PS");
-    EXPECT_EQ("alice", TextOf(kUserID));
-    EXPECT_EQ("12345678", TextOf(kPassword));
-    EXPECT_EQ(1, GetControlValue(Control(kEnableUserCode)));
-    EXPECT_EQ("4711", TextOf(kUserCode));
-    EXPECT_EQ("Report1", TextOf(kFileName));
-    EXPECT_EQ(kJobTypeLockedPrint, GetControlValue(Control(kJobType)));
-    EXPECT_TRUE(Enabled(kPassword));
-    EXPECT_FALSE(Enabled(kFileName));
-    EXPECT_TRUE(Enabled(kUserCode));
+    EXPECT_EQ("alice", TextOf(kUserIDEditTextID));
+    EXPECT_EQ("12345678", TextOf(kPasswordEditTextID));
+    EXPECT_EQ(1, GetControlValue(Control(kEnableUserCodeCheckBoxID)));
+    EXPECT_EQ("4711", TextOf(kUserCodeEditTextID));
+    EXPECT_EQ("Report1", TextOf(kFileNameEditTextID));
+    EXPECT_EQ(kJobTypeLockedPrint, GetControlValue(Control(kJobTypePopupID)));
+    EXPECT_TRUE(Enabled(kPasswordEditTextID));
+    EXPECT_FALSE(Enabled(kFileNameEditTextID));
+    EXPECT_TRUE(Enabled(kUserCodeEditTextID));
 }
 
 TEST_F(JobLogPaneTest, StoredValuesThatBreakTheirRuleEmptyTheirFieldOnly) {
@@ -307,17 +299,17 @@ TEST_F(JobLogPaneTest, StoredValuesThatBreakTheirRuleEmptyTheirFieldOnly) {
     dialog_->SetSetting("com.zelvo.pm.FileName", "ThisNameIsTooLong");  // 17
     dialog_->SetSetting("com.zelvo.pm.JobType", "Sample Print");
     OpenAndShow("Zelvo LP 4100 PS");
-    EXPECT_EQ("", TextOf(kUserID));
-    EXPECT_EQ("", TextOf(kPassword));
-    EXPECT_EQ("", TextOf(kUserCode));
-    EXPECT_EQ("", TextOf(kFileName));
-    EXPECT_EQ(kJobTypeSamplePrint, GetControlValue(Control(kJobType)));
+    EXPECT_EQ("", TextOf(kUserIDEditTextID));
+    EXPECT_EQ("", TextOf(kPasswordEditTextID));
+    EXPECT_EQ("", TextOf(kUserCodeEditTextID));
+    EXPECT_EQ("", TextOf(kFileNameEditTextID));
+    EXPECT_EQ(kJobTypeSamplePrint, GetControlValue(Control(kJobTypePopupID)));
 
     dialog_->SetSetting("com.zelvo.pm.UserID", "aliceabcd");  // 9 characters
     dialog_->SetSetting("com.zelvo.pm.UserCode", "12345678");
     ASSERT_EQ(noErr, dialog_->Reload());
-    EXPECT_EQ("", TextOf(kUserID));
-    EXPECT_EQ("12345678", TextOf(kUserCode));
+    EXPECT_EQ("", TextOf(kUserIDEditTextID));
+    EXPECT_EQ("12345678", TextOf(kUserCodeEditTextID));
 }
 
 TEST_F(JobLogPaneTest, JobTypeFromTheTicket) {
@@ -334,30 +326,30 @@ TEST_F(JobLogPaneTest, JobTypeFromTheTicket) {
         ChooseJobType(kJobTypeSamplePrint);
         dialog_->SetSetting("com.zelvo.pm.JobType", step.value);
         ASSERT_EQ(noErr, dialog_->Reload());
-        EXPECT_EQ(step.item, GetControlValue(Control(kJobType)));
+        EXPECT_EQ(step.item, GetControlValue(Control(kJobTypePopupID)));
         EXPECT_EQ(step.item == kJobTypePausedPrint || step.item == kJobTypeSaveDocumentPrint,
-                  Enabled(kFileName));
+                  Enabled(kFileNameEditTextID));
     }
 }
 
 TEST_F(JobLogPaneTest, MissingEntriesLeaveTheControlsAsTheyAre) {
     OpenAndShow("Zelvo MF 5200 PS");
     ChooseJobType(kJobTypeDocumentServer);
-    Type(kUserID, "bob");
-    SimClickCheckBox(Control(kEnableUserCode));
+    Type(kUserIDEditTextID, "bob");
+    SimClickCheckBox(Control(kEnableUserCodeCheckBoxID));
     ASSERT_EQ(noErr, dialog_->Reload());
-    EXPECT_EQ(kJobTypeDocumentServer, GetControlValue(Control(kJobType)));
-    EXPECT_EQ("bob", TextOf(kUserID));
-    EXPECT_EQ(1, GetControlValue(Control(kEnableUserCode)));
+    EXPECT_EQ(kJobTypeDocumentServer, GetControlValue(Control(kJobTypePopupID)));
+    EXPECT_EQ("bob", TextOf(kUserIDEditTextID));
+    EXPECT_EQ(1, GetControlValue(Control(kEnableUserCodeCheckBoxID)));
 }
 
 TEST_F(JobLogPaneTest, SyncWithoutASettingsTicketChangesNothing) {
     OpenAndShow("Zelvo LP 4100 PS");
-    Type(kUserID, "bob");
+    Type(kUserIDEditTextID, "bob");
     SimSessionSetData(dialog_->session(), CFSTR("PMPrintSettingsTicket"), nullptr);
     EXPECT_EQ(-30891, dialog_->Reload());
     EXPECT_EQ(-30891, dialog_->Commit());
-    EXPECT_EQ("bob", TextOf(kUserID));
+    EXPECT_EQ("bob", TextOf(kUserIDEditTextID));
     EXPECT_EQ(Lines{}, PrintDialog::Alerts());
 }
 
@@ -367,11 +359,11 @@ TEST_F(JobLogPaneTest, CommitWritesTheSevenEntriesInOrder) {
     EnvGuard zone{{"TZ", "Asia/Tokyo"}};
     OpenAndShow("Zelvo MF 6200 PS");
     ChooseJobType(kJobTypeSavedPrint);
-    Type(kUserID, "alice");
-    Type(kPassword, "123456");
-    SimClickCheckBox(Control(kEnableUserCode));
-    Type(kUserCode, "4711");
-    Type(kFileName, "Report1");
+    Type(kUserIDEditTextID, "alice");
+    Type(kPasswordEditTextID, "123456");
+    SimClickCheckBox(Control(kEnableUserCodeCheckBoxID));
+    Type(kUserCodeEditTextID, "4711");
+    Type(kFileNameEditTextID, "Report1");
     ASSERT_EQ(noErr, dialog_->Commit());
     EXPECT_EQ((Lines{"com.zelvo.pm.UserID=alice", "com.zelvo.pm.Password=123456",
                      "com.zelvo.pm.EnableUserCode=true", "com.zelvo.pm.UserCode=4711",
@@ -391,11 +383,11 @@ TEST_F(JobLogPaneTest, CommitWritesTheSevenEntriesInOrder) {
 TEST_F(JobLogPaneTest, DisabledFieldsAreWrittenAsTheyStand) {
     OpenAndShow("Zelvo LP 4100 PS");
     ChooseJobType(kJobTypeSavedPrint);
-    Type(kPassword, "1234");
-    Type(kFileName, "Old");
-    SimClickCheckBox(Control(kEnableUserCode));
-    Type(kUserCode, "99");
-    SimClickCheckBox(Control(kEnableUserCode));  // off again
+    Type(kPasswordEditTextID, "1234");
+    Type(kFileNameEditTextID, "Old");
+    SimClickCheckBox(Control(kEnableUserCodeCheckBoxID));
+    Type(kUserCodeEditTextID, "99");
+    SimClickCheckBox(Control(kEnableUserCodeCheckBoxID));  // off again
     ChooseJobType(kJobTypeNormalPrint);
     ASSERT_EQ(noErr, dialog_->Commit());
     EXPECT_EQ("", dialog_->Setting("com.zelvo.pm.UserID"));
@@ -431,11 +423,11 @@ TEST_P(CommitTest, ValuesAreTestedByJobType) {
     dialog_->SetSetting("com.zelvo.pm.JobType", "Before");  // what a refused commit must leave
     OpenAndShow(c.model);
     ChooseJobType(c.jobType);
-    if (c.userCodeOn) SimClickCheckBox(Control(kEnableUserCode));
-    ForceText(Control(kUserID), c.userID);
-    ForceText(Control(kPassword), c.password);
-    ForceText(Control(kUserCode), c.userCode);
-    ForceText(Control(kFileName), c.fileName);
+    if (c.userCodeOn) SimClickCheckBox(Control(kEnableUserCodeCheckBoxID));
+    ForceText(Control(kUserIDEditTextID), c.userID);
+    ForceText(Control(kPasswordEditTextID), c.password);
+    ForceText(Control(kUserCodeEditTextID), c.userCode);
+    ForceText(Control(kFileNameEditTextID), c.fileName);
 
     const OSStatus result = dialog_->Commit();
     EXPECT_EQ(c.alerts, PrintDialog::Alerts());
@@ -587,11 +579,11 @@ class SummaryTest : public JobLogPaneTest, public ::testing::WithParamInterface<
 TEST_P(SummaryTest, SummaryListsWhatTheJobTypeUses) {
     OpenAndShow("Zelvo MF 6200 PS");
     ChooseJobType(GetParam().jobType);
-    Type(kUserID, "alice");
-    ForceText(Control(kPassword), "1234");
-    ForceText(Control(kFileName), "Report1");
-    ForceText(Control(kUserCode), "4711");
-    if (GetParam().userCodeOn) SimClickCheckBox(Control(kEnableUserCode));
+    Type(kUserIDEditTextID, "alice");
+    ForceText(Control(kPasswordEditTextID), "1234");
+    ForceText(Control(kFileNameEditTextID), "Report1");
+    ForceText(Control(kUserCodeEditTextID), "4711");
+    if (GetParam().userCodeOn) SimClickCheckBox(Control(kEnableUserCodeCheckBoxID));
     EXPECT_EQ(GetParam().lines, dialog_->Summary());
 }
 
@@ -628,7 +620,7 @@ TEST_F(JobLogPaneTest, SummaryFollowsTheControlsNotTheTicket) {
     OpenAndShow("Zelvo LP 4100 PS");
     EXPECT_EQ((Lines{"Job Type: Saved Print", "File Name: ", "User ID: "}), dialog_->Summary());
     ChooseJobType(kJobTypeSamplePrint);
-    SimClickCheckBox(Control(kEnableUserCode));
+    SimClickCheckBox(Control(kEnableUserCodeCheckBoxID));
     EXPECT_EQ((Lines{"Job Type: Sample Print", "User ID: ", "User Code: "}), dialog_->Summary());
 }
 
@@ -639,16 +631,16 @@ TEST_F(JobLogPaneTest, GermanUserSeesTheGermanPane) {
     dialog_->SetSetting("com.zelvo.pm.JobType", "Save Document Print");
     OpenAndShow("Zelvo MF 6200 PS");
     EXPECT_EQ("Auftragsprotokoll", Str(dialog_->title()));
-    EXPECT_EQ("4-8 Ziffern", TextOf(kPasswordNote));
+    EXPECT_EQ("4-8 Ziffern", TextOf(kPasswordNoteID));
     EXPECT_EQ("Dokumentenserver",
-              Take(SimCopyMenuItemText(GetControlPopupMenuHandle(Control(kJobType)), 7)));
-    Type(kUserID, "anna");
+              Take(SimCopyMenuItemText(GetControlPopupMenuHandle(Control(kJobTypePopupID)), 7)));
+    Type(kUserIDEditTextID, "anna");
     EXPECT_EQ((Lines{"Auftragsart: Speichern und drucken", "Dateiname: ", "Benutzer-ID: anna"}),
               dialog_->Summary());
 
     ChooseJobType(kJobTypeLockedPrint);
-    SimClickCheckBox(Control(kEnableUserCode));
-    ForceText(Control(kUserCode), "x");
+    SimClickCheckBox(Control(kEnableUserCodeCheckBoxID));
+    ForceText(Control(kUserCodeEditTextID), "x");
     EXPECT_EQ(-9531, dialog_->Commit());
     EXPECT_EQ((Lines{"Bitte ein gültiges Kennwort eingeben",
                      "Bitte einen gültigen Benutzercode eingeben"}),
@@ -660,7 +652,7 @@ TEST_F(JobLogPaneTest, LanguageWithoutATranslationShowsEnglish) {
     OpenAndShow("Zelvo LP 4100 PS");
     EXPECT_EQ("Job Log", Str(dialog_->title()));
     EXPECT_EQ("Normal Print",
-              Take(SimCopyMenuItemText(GetControlPopupMenuHandle(Control(kJobType)), 1)));
+              Take(SimCopyMenuItemText(GetControlPopupMenuHandle(Control(kJobTypePopupID)), 1)));
     EXPECT_EQ((Lines{"Job Type: Normal Print", "User ID: "}), dialog_->Summary());
 }
 
@@ -725,18 +717,18 @@ INSTANTIATE_TEST_SUITE_P(
 // pane or its fields.
 TEST_F(JobLogPaneTest, UserPaneOutlivesThePane) {
     OpenAndShow("Zelvo MF 6200 PS");
-    ControlRef userID = Control(kUserID);
+    ControlRef userID = Control(kUserIDEditTextID);
     const UInt32 before = SimGetDrawCount(userID);
     ChooseJobType(kJobTypeSavedPrint);  // the pane follows the popup
     EXPECT_GT(SimGetDrawCount(userID), before);
-    EXPECT_TRUE(Enabled(kFileName));
+    EXPECT_TRUE(Enabled(kFileNameEditTextID));
 
     dialog_->Terminate();
     const UInt32 afterTerminate = SimGetDrawCount(userID);
     ChooseJobType(kJobTypeLockedPrint);
-    SimClickCheckBox(Control(kEnableUserCode));
+    SimClickCheckBox(Control(kEnableUserCodeCheckBoxID));
     EXPECT_EQ(afterTerminate, SimGetDrawCount(userID));
-    EXPECT_TRUE(Enabled(kFileName));  // nobody follows the popup any more
+    EXPECT_TRUE(Enabled(kFileNameEditTextID));  // nobody follows the popup any more
     EXPECT_EQ(nullptr, GetControlReference(userID));
     EXPECT_EQ(12, SimTypeText(userID, "no-limit-now"));
     EXPECT_EQ(noErr, SimPaste(userID, "!"));
