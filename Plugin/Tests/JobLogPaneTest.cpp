@@ -18,6 +18,15 @@ using Lines = std::vector<std::string>;
 
 #define kFactoryText "1BBDFF59-0D1C-47D8-AE61-3985943E5EB1"
 
+const char kLP4100[] = "Zelvo LP 4100 PS";
+const char kLP4600[] = "Zelvo LP 4600 PS";
+const char kMF5200[] = "Zelvo MF 5200 PS";
+const char kMF6200[] = "Zelvo MF 6200 PS";
+const char kUserIDAlert[] = "Enter a valid User ID";
+const char kPasswordAlert[] = "Enter a valid Password";
+const char kUserCodeAlert[] = "Enter a valid User Code";
+const char kFileNameAlert[] = "Enter a valid File Name";
+
 const char* const kStringKeys[] = {"Job Log",
                                    "4-8 digits",
                                    "Job Type",
@@ -129,13 +138,25 @@ void PrintTo(const ModelCase& c, std::ostream* os) {
 
 class ModelTest : public JobLogPaneTest, public ::testing::WithParamInterface<ModelCase> {};
 
+// The password field takes at most the model's digits, typed or pasted: a
+// paste that would go beyond pastes nothing and beeps.
 TEST_P(ModelTest, WindowAndPasswordFollowTheModel) {
     OpenAndShow(GetParam().model);
     EXPECT_EQ(GetParam().jobTypes,
               SimCountMenuItems(GetControlPopupMenuHandle(Control(kJobTypePopupID))));
     EXPECT_EQ(GetParam().note, TextOf(kPasswordNoteID));
     ChooseJobType(kJobTypeLockedPrint);
+    const size_t limit = static_cast<size_t>(GetParam().passwordLimit);
+    const std::string longest = std::string("87654321").substr(0, limit);
+    const std::string oneTooMany = longest + "9";
     EXPECT_EQ(GetParam().passwordLimit, SimTypeText(Control(kPasswordEditTextID), "123456789"));
+    EXPECT_EQ(kSimKeyApplied, SimTypeKey(Control(kPasswordEditTextID), 'a', cmdKey));
+    EXPECT_EQ(noErr, SimPaste(Control(kPasswordEditTextID), oneTooMany.c_str()));
+    EXPECT_EQ(std::string("123456789").substr(0, limit), TextOf(kPasswordEditTextID));
+    EXPECT_EQ(1u, SimGetBeepCount());
+    EXPECT_EQ(noErr, SimPaste(Control(kPasswordEditTextID), longest.c_str()));
+    EXPECT_EQ(longest, TextOf(kPasswordEditTextID));
+    EXPECT_EQ(1u, SimGetBeepCount());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -181,12 +202,18 @@ TEST_F(JobLogPaneTest, EveryControlOfTheNibArrivesInTheUserPane) {
     }
 }
 
+// Only a make and model of the model data, to the letter, gets a pane.
 TEST_F(JobLogPaneTest, UnlistedPrinterGetsNoPane) {
-    EXPECT_EQ(-9530, dialog_->Open("Zelvo LP 4100"));
-    UInt16 count = 99;
-    CountSubControls(dialog_->userPane(), &count);
-    EXPECT_EQ(0u, count);
-    EXPECT_EQ(Lines{}, dialog_->Settings());
+    for (const char* model :
+         {"Zelvo LP 4100", "Zelvo LP 9999 PS", "zelvo mf 6200 ps", "Zelvo MF 6200 PS "}) {
+        SCOPED_TRACE(model);
+        dialog_ = std::make_unique<PrintDialog>(JOBLOG_PDE_BUNDLE);
+        EXPECT_EQ(-9530, dialog_->Open(model));
+        UInt16 count = 99;
+        CountSubControls(dialog_->userPane(), &count);
+        EXPECT_EQ(0u, count);
+        EXPECT_EQ(Lines{}, dialog_->Settings());
+    }
 }
 
 TEST_F(JobLogPaneTest, PrinterWithoutMakeAndModelGetsNoPane) {
@@ -247,12 +274,24 @@ TEST_F(JobLogPaneTest, CheckboxSwitchesTheUserCodeAndKeepsItsText) {
     EXPECT_EQ("4711", TextOf(kUserCodeEditTextID));
 }
 
+// Showing the pane puts the focus into the user ID, whichever field had it;
+// hiding it takes the focus away.
 TEST_F(JobLogPaneTest, ShownPaneHasTheFocusInTheUserID) {
-    OpenAndShow("Zelvo LP 4100 PS");
-    ControlRef focus = nullptr;
-    GetKeyboardFocus(dialog_->dialog(), &focus);
-    EXPECT_EQ(Control(kUserIDEditTextID), focus);
+    const auto focus = [this] {
+        ControlRef control = nullptr;
+        GetKeyboardFocus(dialog_->dialog(), &control);
+        return control;
+    };
+    OpenAndShow(kLP4600);
+    EXPECT_EQ(Control(kUserIDEditTextID), focus());
+    ChooseJobType(kJobTypeLockedPrint);
+    Type(kPasswordEditTextID, "1234");
+    EXPECT_EQ(Control(kPasswordEditTextID), focus());
     EXPECT_EQ(noErr, dialog_->Hide());
+    EXPECT_EQ(nullptr, focus());
+    EXPECT_EQ(noErr, dialog_->Show());
+    EXPECT_EQ(Control(kUserIDEditTextID), focus());
+    EXPECT_EQ("1234", TextOf(kPasswordEditTextID));
 }
 
 TEST_F(JobLogPaneTest, FieldsTakeTheirCharactersUpToTheirLength) {
@@ -332,6 +371,88 @@ TEST_F(JobLogPaneTest, JobTypeFromTheTicket) {
     }
 }
 
+// A ticket of valid values; each case replaces one entry and says what the
+// pane then holds. A stored value that breaks its rule empties its field and
+// no other.
+struct RestoreCase {
+    const char* name;
+    const char* model;
+    const char* key;  // the entry replaced
+    const char* value;
+    SInt16 item;
+    const char* userID;
+    const char* password;
+    bool userCodeOn;
+    const char* userCode;
+    const char* fileName;
+};
+void PrintTo(const RestoreCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RestoreTest : public JobLogPaneTest, public ::testing::WithParamInterface<RestoreCase> {};
+
+TEST_P(RestoreTest, FillsTheFieldsAndEmptiesWhatBreaksItsRule) {
+    const RestoreCase& c = GetParam();
+    const std::pair<std::string, const char*> kStored[] = {{"com.zelvo.pm.UserID", "bob"},
+                                                           {"com.zelvo.pm.Password", "24681357"},
+                                                           {"com.zelvo.pm.UserCode", "4711"},
+                                                           {"com.zelvo.pm.FileName", "minutes"},
+                                                           {"com.zelvo.pm.JobType", "Saved Print"}};
+    for (const auto& entry : kStored)
+        dialog_->SetSetting(entry.first.c_str(), entry.first == c.key ? c.value : entry.second);
+    const std::string userCodeKey = "com.zelvo.pm.EnableUserCode";
+    dialog_->SetSetting(userCodeKey.c_str(),
+                        userCodeKey != c.key || std::string(c.value) == "true");
+    OpenAndShow(c.model);
+    EXPECT_EQ(c.item, GetControlValue(Control(kJobTypePopupID)));
+    EXPECT_EQ(c.userID, TextOf(kUserIDEditTextID));
+    EXPECT_EQ(c.password, TextOf(kPasswordEditTextID));
+    EXPECT_EQ(c.userCodeOn ? 1 : 0, GetControlValue(Control(kEnableUserCodeCheckBoxID)));
+    EXPECT_EQ(c.userCode, TextOf(kUserCodeEditTextID));
+    EXPECT_EQ(c.fileName, TextOf(kFileNameEditTextID));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredValues, RestoreTest,
+    ::testing::Values(
+        RestoreCase{"AllValid", kMF6200, "com.zelvo.pm.UserID", "bob", 5, "bob", "24681357", true,
+                    "4711", "minutes"},
+        RestoreCase{"UserIDOfNineCharacters", kMF6200, "com.zelvo.pm.UserID", "abcdefghi", 5, "",
+                    "24681357", true, "4711", "minutes"},
+        RestoreCase{"UserIDWithAHyphen", kMF6200, "com.zelvo.pm.UserID", "bo-b", 5, "", "24681357",
+                    true, "4711", "minutes"},
+        RestoreCase{"EightDigitPasswordOnAFourDigitModel", kMF5200, "com.zelvo.pm.Password",
+                    "24681357", 5, "bob", "", true, "4711", "minutes"},
+        RestoreCase{"FourDigitPasswordOnAFourDigitModel", kMF5200, "com.zelvo.pm.Password", "2468",
+                    5, "bob", "2468", true, "4711", "minutes"},
+        RestoreCase{"PasswordOfThreeDigits", kMF6200, "com.zelvo.pm.Password", "246", 5, "bob", "",
+                    true, "4711", "minutes"},
+        RestoreCase{"PasswordWithALetter", kMF6200, "com.zelvo.pm.Password", "2468a", 5, "bob", "",
+                    true, "4711", "minutes"},
+        RestoreCase{"UserCodeWithALetter", kMF6200, "com.zelvo.pm.UserCode", "47a1", 5, "bob",
+                    "24681357", true, "", "minutes"},
+        RestoreCase{"UserCodeOfNineDigits", kMF6200, "com.zelvo.pm.UserCode", "123456789", 5, "bob",
+                    "24681357", true, "", "minutes"},
+        RestoreCase{"FileNameOfSeventeenCharacters", kMF6200, "com.zelvo.pm.FileName",
+                    "abcdefghijklmnopq", 5, "bob", "24681357", true, "4711", ""},
+        RestoreCase{"FileNameWithADot", kMF6200, "com.zelvo.pm.FileName", "min.utes", 5, "bob",
+                    "24681357", true, "4711", ""},
+        RestoreCase{"UserCodeSwitchedOff", kMF6200, "com.zelvo.pm.EnableUserCode", "false", 5,
+                    "bob", "24681357", false, "4711", "minutes"},
+        RestoreCase{"JobTypeLocked", kMF6200, "com.zelvo.pm.JobType", "Locked Print", 3, "bob",
+                    "24681357", true, "4711", "minutes"},
+        RestoreCase{"JobTypeInLowerCase", kMF6200, "com.zelvo.pm.JobType", "saved print", 1, "bob",
+                    "24681357", true, "4711", "minutes"},
+        RestoreCase{"JobTypeWithATrailingBlank", kMF6200, "com.zelvo.pm.JobType", "Saved Print ", 1,
+                    "bob", "24681357", true, "4711", "minutes"},
+        RestoreCase{"JobTypeDocumentServer", kMF6200, "com.zelvo.pm.JobType", "Document Server", 7,
+                    "bob", "24681357", true, "4711", "minutes"},
+        // A printer without a document server does not offer it: Normal Print.
+        RestoreCase{"JobTypeDocumentServerWithoutOne", kLP4600, "com.zelvo.pm.JobType",
+                    "Document Server", 1, "bob", "24681357", true, "4711", "minutes"}),
+    CaseName<RestoreCase>);
+
 TEST_F(JobLogPaneTest, MissingEntriesLeaveTheControlsAsTheyAre) {
     OpenAndShow("Zelvo MF 5200 PS");
     ChooseJobType(kJobTypeDocumentServer);
@@ -398,6 +519,26 @@ TEST_F(JobLogPaneTest, DisabledFieldsAreWrittenAsTheyStand) {
     EXPECT_EQ("Normal", dialog_->Setting("com.zelvo.pm.JobType"));
 }
 
+// A refused commit leaves what the last good commit wrote; once the user
+// mends the value the next commit writes the new values.
+TEST_F(JobLogPaneTest, RefusedCommitKeepsWhatTheLastGoodCommitWrote) {
+    OpenAndShow(kLP4100);
+    ChooseJobType(kJobTypeLockedPrint);
+    Type(kUserIDEditTextID, "alice");
+    Type(kPasswordEditTextID, "1234");
+    ASSERT_EQ(noErr, dialog_->Commit());
+    const Lines good = dialog_->Settings();
+    ForceText(Control(kPasswordEditTextID), "123");
+    Type(kUserIDEditTextID, "2");
+    EXPECT_EQ(-9531, dialog_->Commit());
+    EXPECT_EQ(good, dialog_->Settings());
+    Type(kPasswordEditTextID, "9");
+    ASSERT_EQ(noErr, dialog_->Commit());
+    EXPECT_EQ("alice2", dialog_->Setting("com.zelvo.pm.UserID"));
+    EXPECT_EQ("1239", dialog_->Setting("com.zelvo.pm.Password"));
+    EXPECT_EQ(Lines{kPasswordAlert}, PrintDialog::Alerts());
+}
+
 // A commit as the user leaves the pane: the job type, what the fields hold
 // (set past the key filters where a test needs a value no user can type),
 // and the expected alerts in order.
@@ -452,13 +593,6 @@ TEST_P(CommitTest, ValuesAreTestedByJobType) {
         EXPECT_EQ(Lines{"com.zelvo.pm.JobType=Before"}, dialog_->Settings());  // nothing written
     }
 }
-
-const char kLP4100[] = "Zelvo LP 4100 PS";
-const char kMF6200[] = "Zelvo MF 6200 PS";
-const char kUserIDAlert[] = "Enter a valid User ID";
-const char kPasswordAlert[] = "Enter a valid Password";
-const char kUserCodeAlert[] = "Enter a valid User Code";
-const char kFileNameAlert[] = "Enter a valid File Name";
 
 INSTANTIATE_TEST_SUITE_P(
     Commits, CommitTest,
@@ -559,7 +693,78 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    "",
                    "ThisNameIsTooLong",
-                   {kFileNameAlert}}),
+                   {kFileNameAlert}},
+        CommitCase{"LockedWithFiveDigitsOnAFourDigitModel",
+                   kLP4100,
+                   3,
+                   "alice",
+                   "12345",
+                   false,
+                   "",
+                   "",
+                   {kPasswordAlert}},
+        CommitCase{"SavedWithALetterInThePassword",
+                   kMF6200,
+                   5,
+                   "alice",
+                   "12a4",
+                   false,
+                   "",
+                   "",
+                   {kPasswordAlert}},
+        CommitCase{"DocumentServerWithAShortPassword",
+                   kMF5200,
+                   7,
+                   "",
+                   "12",
+                   false,
+                   "",
+                   "",
+                   {kPasswordAlert}},
+        CommitCase{"SaveDocumentWithEmptyUserID",
+                   kMF6200,
+                   6,
+                   "",
+                   "1234",
+                   false,
+                   "",
+                   "plan",
+                   {kUserIDAlert}},
+        CommitCase{
+            "NormalWithAHyphenInTheUserID", kLP4100, 1, "ab-1", "", false, "", "", {kUserIDAlert}},
+        CommitCase{"NormalWithANineCharacterUserID",
+                   kLP4100,
+                   1,
+                   "abcdefghi",
+                   "",
+                   false,
+                   "",
+                   "",
+                   {kUserIDAlert}},
+        // After the user ID fails the password is not tested.
+        CommitCase{"UserIDFailsAndThePasswordIsNotTested",
+                   kLP4100,
+                   3,
+                   "",
+                   "12",
+                   false,
+                   "",
+                   "",
+                   {kUserIDAlert}},
+        CommitCase{"UserCodeWithALetter", kLP4600, 1, "", "", true, "12a", "", {kUserCodeAlert}},
+        // After the user code fails the file name is not tested.
+        CommitCase{"UserCodeFailsAndTheFileNameIsNotTested",
+                   kLP4600,
+                   4,
+                   "alice",
+                   "",
+                   true,
+                   "-1",
+                   "a.b",
+                   {kUserCodeAlert}},
+        CommitCase{"PausedWithEmptyFileName", kLP4100, 4, "eve", "", false, "", "", {}},
+        CommitCase{
+            "SaveDocumentWithEightDigits", kLP4600, 6, "eve", "12345678", false, "", "f", {}}),
     CaseName<CommitCase>);
 
 // ---- The summary ----
@@ -569,6 +774,7 @@ struct SummaryCase {
     SInt16 jobType;
     bool userCodeOn;
     Lines lines;
+    const char* ticketValue;  // what a commit writes under com.zelvo.pm.JobType
 };
 void PrintTo(const SummaryCase& c, std::ostream* os) {
     *os << c.name;
@@ -576,7 +782,7 @@ void PrintTo(const SummaryCase& c, std::ostream* os) {
 
 class SummaryTest : public JobLogPaneTest, public ::testing::WithParamInterface<SummaryCase> {};
 
-TEST_P(SummaryTest, SummaryListsWhatTheJobTypeUses) {
+TEST_P(SummaryTest, SummaryListsWhatTheJobTypeUsesAndTheCommitNamesIt) {
     OpenAndShow("Zelvo MF 6200 PS");
     ChooseJobType(GetParam().jobType);
     Type(kUserIDEditTextID, "alice");
@@ -585,34 +791,43 @@ TEST_P(SummaryTest, SummaryListsWhatTheJobTypeUses) {
     ForceText(Control(kUserCodeEditTextID), "4711");
     if (GetParam().userCodeOn) SimClickCheckBox(Control(kEnableUserCodeCheckBoxID));
     EXPECT_EQ(GetParam().lines, dialog_->Summary());
+    ASSERT_EQ(noErr, dialog_->Commit());
+    EXPECT_EQ(GetParam().ticketValue, dialog_->Setting("com.zelvo.pm.JobType"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     JobTypes, SummaryTest,
     ::testing::Values(
-        SummaryCase{"NormalPrint", 1, false, {"Job Type: Normal Print", "User ID: alice"}},
-        SummaryCase{"SamplePrint", 2, false, {"Job Type: Sample Print", "User ID: alice"}},
+        SummaryCase{
+            "NormalPrint", 1, false, {"Job Type: Normal Print", "User ID: alice"}, "Normal"},
+        SummaryCase{
+            "SamplePrint", 2, false, {"Job Type: Sample Print", "User ID: alice"}, "Sample Print"},
         SummaryCase{"LockedPrintWithUserCode",
                     3,
                     true,
-                    {"Job Type: Locked Print", "User ID: alice", "User Code: 4711"}},
+                    {"Job Type: Locked Print", "User ID: alice", "User Code: 4711"},
+                    "Locked Print"},
         SummaryCase{"PausedPrint",
                     4,
                     false,
-                    {"Job Type: Paused Print", "File Name: Report1", "User ID: alice"}},
+                    {"Job Type: Paused Print", "File Name: Report1", "User ID: alice"},
+                    "Paused Print"},
         SummaryCase{"SavedPrint",
                     5,
                     false,
-                    {"Job Type: Saved Print", "File Name: Report1", "User ID: alice"}},
+                    {"Job Type: Saved Print", "File Name: Report1", "User ID: alice"},
+                    "Saved Print"},
         SummaryCase{"SaveDocumentPrintWithUserCode",
                     6,
                     true,
                     {"Job Type: Save Document Print", "File Name: Report1", "User ID: alice",
-                     "User Code: 4711"}},
+                     "User Code: 4711"},
+                    "Save Document Print"},
         SummaryCase{"DocumentServer",
                     7,
                     false,
-                    {"Job Type: Document Server", "File Name: Report1", "User ID: alice"}}),
+                    {"Job Type: Document Server", "File Name: Report1", "User ID: alice"},
+                    "Document Server"}),
     CaseName<SummaryCase>);
 
 TEST_F(JobLogPaneTest, SummaryFollowsTheControlsNotTheTicket) {
@@ -626,26 +841,54 @@ TEST_F(JobLogPaneTest, SummaryFollowsTheControlsNotTheTicket) {
 
 // ---- Languages ----
 
-TEST_F(JobLogPaneTest, GermanUserSeesTheGermanPane) {
-    ChooseLanguage(&env_, "de_DE.UTF-8");
+// Where the platform finds the user's language: each environment here asks
+// for German, first or after a language without a translation.
+using Environment = std::vector<std::pair<const char*, const char*>>;
+
+class GermanTest : public JobLogPaneTest, public ::testing::WithParamInterface<Environment> {};
+
+TEST_P(GermanTest, GermanUserSeesTheGermanPane) {
+    ChooseLanguage(&env_, nullptr);
+    for (const auto& variable : GetParam()) env_.Set(variable.first, variable.second);
     dialog_->SetSetting("com.zelvo.pm.JobType", "Save Document Print");
     OpenAndShow("Zelvo MF 6200 PS");
     EXPECT_EQ("Auftragsprotokoll", Str(dialog_->title()));
-    EXPECT_EQ("4-8 Ziffern", TextOf(kPasswordNoteID));
-    EXPECT_EQ("Dokumentenserver",
-              Take(SimCopyMenuItemText(GetControlPopupMenuHandle(Control(kJobTypePopupID)), 7)));
-    Type(kUserIDEditTextID, "anna");
-    EXPECT_EQ((Lines{"Auftragsart: Speichern und drucken", "Dateiname: ", "Benutzer-ID: anna"}),
-              dialog_->Summary());
+    const struct {
+        SInt32 id;
+        const char* text;
+    } kTexts[] = {{kJobTypeLabelID, "Auftragsart:"},
+                  {kUserIDLabelID, "Benutzer-ID:"},
+                  {kPasswordLabelID, "Kennwort:"},
+                  {kPasswordNoteID, "4-8 Ziffern"},
+                  {kUserCodeLabelID, "Benutzercode:"},
+                  {kFileNameLabelID, "Dateiname:"},
+                  {kEnableUserCodeCheckBoxID, "Benutzercode verwenden"}};
+    for (const auto& expected : kTexts) EXPECT_EQ(expected.text, TextOf(expected.id));
+    MenuRef jobTypes = GetControlPopupMenuHandle(Control(kJobTypePopupID));
+    EXPECT_EQ("Normaldruck", Take(SimCopyMenuItemText(jobTypes, 1)));
+    EXPECT_EQ("Dokumentenserver", Take(SimCopyMenuItemText(jobTypes, 7)));
 
-    ChooseJobType(kJobTypeLockedPrint);
     SimClickCheckBox(Control(kEnableUserCodeCheckBoxID));
-    ForceText(Control(kUserCodeEditTextID), "x");
+    ForceText(Control(kUserCodeEditTextID), "12x");
     EXPECT_EQ(-9531, dialog_->Commit());
-    EXPECT_EQ((Lines{"Bitte ein gültiges Kennwort eingeben",
-                     "Bitte einen gültigen Benutzercode eingeben"}),
-              PrintDialog::Alerts());
+    Type(kUserIDEditTextID, "anna");
+    EXPECT_EQ((Lines{"Auftragsart: Speichern und drucken", "Dateiname: ", "Benutzer-ID: anna",
+                     "Benutzercode: 12x"}),
+              dialog_->Summary());
+    ChooseJobType(kJobTypeLockedPrint);
+    EXPECT_EQ(-9531, dialog_->Commit());
+    EXPECT_EQ(
+        (Lines{"Bitte eine gültige Benutzer-ID eingeben",
+               "Bitte einen gültigen Benutzercode eingeben", "Bitte ein gültiges Kennwort eingeben",
+               "Bitte einen gültigen Benutzercode eingeben"}),
+        PrintDialog::Alerts());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, GermanTest,
+    ::testing::Values(Environment{{"LANG", "de_DE.UTF-8"}}, Environment{{"LANGUAGE", "de"}},
+                      Environment{{"LC_MESSAGES", "de_AT.UTF-8"}},
+                      Environment{{"LANGUAGE", "fr:de"}, {"LANG", "fr_FR.UTF-8"}}));
 
 TEST_F(JobLogPaneTest, LanguageWithoutATranslationShowsEnglish) {
     ChooseLanguage(&env_, "fr_FR.UTF-8");
@@ -654,6 +897,9 @@ TEST_F(JobLogPaneTest, LanguageWithoutATranslationShowsEnglish) {
     EXPECT_EQ("Normal Print",
               Take(SimCopyMenuItemText(GetControlPopupMenuHandle(Control(kJobTypePopupID)), 1)));
     EXPECT_EQ((Lines{"Job Type: Normal Print", "User ID: "}), dialog_->Summary());
+    ChooseJobType(kJobTypeSamplePrint);
+    EXPECT_EQ(-9531, dialog_->Commit());
+    EXPECT_EQ(Lines{kUserIDAlert}, PrintDialog::Alerts());
 }
 
 TEST_F(JobLogPaneTest, GermanTableTranslatesEveryText) {
