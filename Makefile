@@ -5,7 +5,7 @@
 #   make bench    the filter's speed and memory benchmark (by hand, not in CI)
 #   make fuzz     every fuzz target for FUZZ_SECONDS each, built with clang (Tests/Fuzz/README.md)
 #   make deb      the Debian package printer-driver-zelvo (and its source package) in build/deb
-#   make format   format every C and C++ file git tracks (.clang-format)
+#   make format   format every C and C++ file of the tree (.clang-format; scripts/tree-files.sh)
 #   make test-bare RELEASE=bookworm|trixie   make test and make demo on a bare
 #                 Debian from a clone of HEAD, in a chroot (as root, by hand)
 
@@ -30,7 +30,13 @@ release: deps
 	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(RELEASE_BUILD) -j$(JOBS)
 
-demo: release
+# The demo's first screen is its story: the build says one line, and shows
+# what the compiler said only when it fails.
+demo: deps
+	@mkdir -p $(RELEASE_BUILD)
+	@echo "make demo: building $(RELEASE_BUILD) (its log: $(RELEASE_BUILD)/build.log)"
+	@$(MAKE) --no-print-directory release > $(RELEASE_BUILD)/build.log 2>&1 || \
+	  { cat $(RELEASE_BUILD)/build.log; echo "make demo: the build failed" >&2; exit 1; }
 	@bash scripts/demo.sh $(RELEASE_BUILD)
 
 install: release
@@ -49,7 +55,7 @@ fuzz:
 	JOBS=$(JOBS) bash Tests/Fuzz/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 format:
-	git ls-files -z -- '*.c' '*.cc' '*.cpp' '*.h' '*.hpp' | xargs -0 -r clang-format --style=file -i
+	bash scripts/tree-files.sh . '*.c' '*.cc' '*.cpp' '*.h' '*.hpp' | xargs -0 -r clang-format --style=file -i
 
 test-bare:
 	bash scripts/test-bare.sh $(RELEASE) $(BARE_TARGETS)

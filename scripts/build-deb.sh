@@ -2,7 +2,7 @@
 # Builds the Debian package printer-driver-zelvo, binary and source, with
 # Debian's own tools:
 #   scripts/build-deb.sh [OUTDIR]        (default: build/deb in the tree)
-# The tree's tracked files (as they are in the working tree) are copied to
+# The tree's files (scripts/tree-files.sh) are copied to
 # OUTDIR/printer-driver-zelvo-VERSION and the package is built there, so the
 # build leaves nothing in the source tree, and dpkg-buildpackage's results,
 # which land beside the tree it builds, land in OUTDIR. The copy is removed
@@ -26,12 +26,9 @@ rm -rf "$copy"
 rm -f "$out_dir/${package}"_* "$out_dir/${package}"-dbgsym_*
 mkdir -p "$copy"
 
-# Tracked files only, so scratch files never go into a package; a tracked
-# file deleted in the working tree stays out too.
-git -C "$source_dir" ls-files -z --cached |
-  while IFS= read -r -d '' file; do
-    [ -e "$source_dir/$file" ] && printf '%s\0' "$file"
-  done |
+# The tree's files only (git's tracked files in a checkout, everything but
+# build/ in an unpacked tarball), so scratch files never go into a package.
+bash "$source_dir/scripts/tree-files.sh" "$source_dir" |
   tar -C "$source_dir" --null --no-recursion -T - -cf - | tar -C "$copy" -xf -
 
 # A make above this one (make deb) would hand its jobserver down through the

@@ -1,13 +1,10 @@
 // The Job Log pane's own commands: jobtype N and usercode on|off.
 #include "JobLogPaneCommands.h"
 
+#include "JobLogControls.h"
 #include "TextFormat.h"
 
 namespace {
-
-const OSType kJobLogSignature = 0x6A6C6F67;  // 'jlog'
-const char kJobTypePopupID[] = "2";
-const char kUserCodeCheckBoxID[] = "4";
 
 std::string Number(long value) {
     return std::to_string(value);
@@ -18,10 +15,10 @@ bool ChooseJobType(DialogHost& host, const std::vector<std::string>& arguments) 
     long item = 0;
     if (!ParseNumber(arguments[0], 1, 32767, &item))
         return host.Fail("jobtype takes an item number from 1");
-    ControlRef popup = host.FindControl(kJobTypePopupID);
+    ControlRef popup = host.FindControl(Number(kJobTypePopupID));
     if (popup == nullptr) return false;
     if (SimGetControlKind(popup) != kSimControlPopupButton)
-        return host.Fail("control 2 is not a popup button");
+        return host.Fail("control " + Number(kJobTypePopupID) + " is not a popup button");
     const UInt16 items = SimCountMenuItems(GetControlPopupMenuHandle(popup));
     if (item > items) return host.Fail("the job type menu has items 1 to " + Number(items));
     const OSStatus result = SimChoosePopupItem(popup, static_cast<MenuItemIndex>(item));
@@ -33,10 +30,10 @@ bool ChooseJobType(DialogHost& host, const std::vector<std::string>& arguments) 
 bool SwitchUserCode(DialogHost& host, const std::vector<std::string>& arguments) {
     if (!host.RequireOpenDialog()) return false;
     if (arguments[0] != "on" && arguments[0] != "off") return host.Fail("usercode takes on or off");
-    ControlRef checkBox = host.FindControl(kUserCodeCheckBoxID);
+    ControlRef checkBox = host.FindControl(Number(kEnableUserCodeCheckBoxID));
     if (checkBox == nullptr) return false;
     if (SimGetControlKind(checkBox) != kSimControlCheckBox)
-        return host.Fail("control 4 is not a checkbox");
+        return host.Fail("control " + Number(kEnableUserCodeCheckBoxID) + " is not a checkbox");
     // A click toggles; a checkbox already in the state asked for is left alone.
     const bool wanted = arguments[0] == "on";
     if ((GetControlValue(checkBox) != 0) == wanted) {

@@ -8,10 +8,24 @@
 #include <algorithm>
 
 #include "HostProcess.h"
+#include "JobLogControls.h"
 
 namespace {
 
 using testing::ElementsAre;
+
+// The fixture pane has the Job Log pane's signature and IDs, which pdehost's
+// Job Log commands find; its note is its own.
+const SInt32 kFixtureNoteID = 103;
+
+// A "control" line as pdehost writes it for the fixture's control: the ID and
+// the signature, then the rest.
+std::string ControlLine(SInt32 id, const std::string& rest) {
+    const char signature[] = {
+        static_cast<char>(kJobLogSignature >> 24), static_cast<char>(kJobLogSignature >> 16),
+        static_cast<char>(kJobLogSignature >> 8), static_cast<char>(kJobLogSignature), '\0'};
+    return "control id=" + std::to_string(id) + " signature=" + signature + " " + rest;
+}
 
 const char kPrinterLine[] =
     "printer factory=5C1D7E2A-8B3F-4A6D-9E0C-1F2A3B4C5D6E api=1.0/1.0 prologue=0 title=\"Fixture\" "
@@ -48,18 +62,24 @@ TEST(HostDialogTest, ShowsEveryControlWithItsStateTextAndFocus) {
             "jobtype item=2 result=-9874 value=2 text=\"Held\"",
             "type id=3 keys=4 applied=4 blocked=0 ignored=0 text=\"••••\" selection=4-4 focus=3",
             "show controls=6 focus=3",
-            "control id=1 signature=jlog kind=edit enabled=yes visible=yes focus=no text=\"\" "
-            "selection=0-0",
-            "control id=2 signature=jlog kind=popup enabled=yes visible=yes focus=no value=2 "
-            "item=\"Held\" items=3",
-            "control id=3 signature=jlog kind=password enabled=yes visible=yes focus=yes "
-            "text=\"••••\" selection=4-4",
-            "control id=4 signature=jlog kind=checkbox enabled=yes visible=yes focus=no value=0 "
-            "title=\"Use code\"",
-            "control id=5 signature=jlog kind=edit enabled=no visible=yes focus=no text=\"\" "
-            "selection=0-0",
-            "control id=103 signature=jlog kind=static enabled=yes visible=yes focus=no text=\"4 "
-            "digits\""));
+            ControlLine(kUserIDEditTextID,
+                        "kind=edit enabled=yes visible=yes focus=no text=\"\" "
+                        "selection=0-0"),
+            ControlLine(kJobTypePopupID,
+                        "kind=popup enabled=yes visible=yes focus=no value=2 "
+                        "item=\"Held\" items=3"),
+            ControlLine(kPasswordEditTextID,
+                        "kind=password enabled=yes visible=yes focus=yes "
+                        "text=\"••••\" selection=4-4"),
+            ControlLine(kEnableUserCodeCheckBoxID,
+                        "kind=checkbox enabled=yes visible=yes focus=no value=0 "
+                        "title=\"Use code\""),
+            ControlLine(kUserCodeEditTextID,
+                        "kind=edit enabled=no visible=yes focus=no text=\"\" "
+                        "selection=0-0"),
+            ControlLine(kFixtureNoteID,
+                        "kind=static enabled=yes visible=yes focus=no text=\"4 "
+                        "digits\"")));
 }
 
 // Without a bundle command the host loads the bundle the build made, the Job
@@ -94,9 +114,9 @@ TEST(HostDialogTest, ThePaneTakesKeysOnlyWhileOpen) {
         lines[6],
         "type id=1 keys=2 applied=0 blocked=0 ignored=2 text=\"ab\" selection=2-2 focus=none");
     EXPECT_EQ(lines[7], "show controls=6 focus=none");
-    EXPECT_EQ(lines[8],
-              "control id=1 signature=jlog kind=edit enabled=yes visible=no focus=no text=\"ab\" "
-              "selection=2-2");
+    EXPECT_EQ(lines[8], ControlLine(kUserIDEditTextID,
+                                    "kind=edit enabled=yes visible=no focus=no text=\"ab\" "
+                                    "selection=2-2"));
 }
 
 // ---- Typing, keys, selections and pastes ----
@@ -182,18 +202,24 @@ TEST(HostClickTest, ChoicesAndClicksSendTheirCommandsToThePane) {
             "usercode value=1 clicked=yes result=-9874", "usercode value=1 clicked=no",
             "type id=5 keys=2 applied=2 blocked=0 ignored=0 text=\"42\" selection=2-2 focus=5",
             "usercode value=0 clicked=yes result=-9874", "show controls=6 focus=5",
-            "control id=1 signature=jlog kind=edit enabled=yes visible=yes focus=no text=\"\" "
-            "selection=0-0",
-            "control id=2 signature=jlog kind=popup enabled=yes visible=yes focus=no value=3 "
-            "item=\"Stored\" items=3",
-            "control id=3 signature=jlog kind=password enabled=yes visible=yes focus=no text=\"\" "
-            "selection=0-0",
-            "control id=4 signature=jlog kind=checkbox enabled=yes visible=yes focus=no value=0 "
-            "title=\"Use code\"",
-            "control id=5 signature=jlog kind=edit enabled=no visible=yes focus=yes text=\"42\" "
-            "selection=2-2",
-            "control id=103 signature=jlog kind=static enabled=yes visible=yes focus=no "
-            "text=\"4 digits\""));
+            ControlLine(kUserIDEditTextID,
+                        "kind=edit enabled=yes visible=yes focus=no text=\"\" "
+                        "selection=0-0"),
+            ControlLine(kJobTypePopupID,
+                        "kind=popup enabled=yes visible=yes focus=no value=3 "
+                        "item=\"Stored\" items=3"),
+            ControlLine(kPasswordEditTextID,
+                        "kind=password enabled=yes visible=yes focus=no text=\"\" "
+                        "selection=0-0"),
+            ControlLine(kEnableUserCodeCheckBoxID,
+                        "kind=checkbox enabled=yes visible=yes focus=no value=0 "
+                        "title=\"Use code\""),
+            ControlLine(kUserCodeEditTextID,
+                        "kind=edit enabled=no visible=yes focus=yes text=\"42\" "
+                        "selection=2-2"),
+            ControlLine(kFixtureNoteID,
+                        "kind=static enabled=yes visible=yes focus=no "
+                        "text=\"4 digits\"")));
 }
 
 // ---- Sync, alerts, beeps and the summary ----
@@ -232,14 +258,18 @@ TEST(HostCommitTest, ReloadFillsThePaneFromTheTicket) {
                             "ticket com.zelvo.pm.EnableUserCode..b.=True\nreload\nshow\n"),
                 testing::IsSupersetOf(std::vector<std::string>{
                     "reload result=0",
-                    "control id=1 signature=jlog kind=edit enabled=yes visible=yes focus=yes "
-                    "text=\"bob\" selection=3-3",
-                    "control id=2 signature=jlog kind=popup enabled=yes visible=yes focus=no "
-                    "value=3 item=\"Stored\" items=3",
-                    "control id=4 signature=jlog kind=checkbox enabled=yes visible=yes focus=no "
-                    "value=1 title=\"Use code\"",
-                    "control id=5 signature=jlog kind=edit enabled=yes visible=yes focus=no "
-                    "text=\"\" selection=0-0"}));
+                    ControlLine(kUserIDEditTextID,
+                                "kind=edit enabled=yes visible=yes focus=yes "
+                                "text=\"bob\" selection=3-3"),
+                    ControlLine(kJobTypePopupID,
+                                "kind=popup enabled=yes visible=yes focus=no "
+                                "value=3 item=\"Stored\" items=3"),
+                    ControlLine(kEnableUserCodeCheckBoxID,
+                                "kind=checkbox enabled=yes visible=yes focus=no "
+                                "value=1 title=\"Use code\""),
+                    ControlLine(kUserCodeEditTextID,
+                                "kind=edit enabled=yes visible=yes focus=no "
+                                "text=\"\" selection=0-0")}));
 }
 
 TEST(HostSummaryTest, OneLinePerPairInThePanesOrder) {
@@ -346,9 +376,9 @@ TEST(HostTerminateTest, TheWindowStaysButNothingReachesThePane) {
     ASSERT_EQ(lines.size(), 13u) << result.out;
     EXPECT_EQ(lines[4], "terminate result=0 instances=0");
     EXPECT_EQ(lines[5], "show controls=6 focus=1");
-    EXPECT_EQ(lines[6],
-              "control id=1 signature=jlog kind=edit enabled=yes visible=yes focus=yes text=\"ab\" "
-              "selection=2-2");
+    EXPECT_EQ(lines[6], ControlLine(kUserIDEditTextID,
+                                    "kind=edit enabled=yes visible=yes focus=yes text=\"ab\" "
+                                    "selection=2-2"));
     EXPECT_EQ(lines[12],
               "error line=7 message=\"the pane was terminated; nothing reaches it any more\"");
 }
@@ -361,10 +391,12 @@ TEST(HostTerminateTest, ADialogOpenedAgainReadsTheSettingsOfTheLastCommit) {
         "Printer\"\nopen\nshow\nterminate\n");
     EXPECT_THAT(lines, testing::IsSupersetOf(std::vector<std::string>{
                            "commit result=0 alerts=0", std::string(kPrinterLine) + " initialize=0",
-                           "control id=1 signature=jlog kind=edit enabled=yes visible=yes "
-                           "focus=yes text=\"carol\" selection=5-5",
-                           "control id=2 signature=jlog kind=popup enabled=yes visible=yes "
-                           "focus=no value=2 item=\"Held\" items=3"}));
+                           ControlLine(kUserIDEditTextID,
+                                       "kind=edit enabled=yes visible=yes "
+                                       "focus=yes text=\"carol\" selection=5-5"),
+                           ControlLine(kJobTypePopupID,
+                                       "kind=popup enabled=yes visible=yes "
+                                       "focus=no value=2 item=\"Held\" items=3")}));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "terminate result=0 instances=0"), 2);
 }
 

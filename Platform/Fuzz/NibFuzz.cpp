@@ -35,7 +35,7 @@ void CheckControls(WindowRef window, ControlRef container, int depth) {
                        "a control is found by its ID");
         }
         const SInt16 value = GetControlValue(control);
-        FUZZ_CHECK(GetControlMinimum(control) <= value && value <= GetControlMaximum(control),
+        FUZZ_CHECK(SimGetControlMinimum(control) <= value && value <= GetControlMaximum(control),
                    "a control's value is within its minimum and maximum");
         if (SimGetControlKind(control) == kSimControlPopupButton) {
             MenuRef menu = GetControlPopupMenuHandle(control);

@@ -34,7 +34,7 @@ void Walk(CFTypeRef value, int depth) {
 
 // From memory; true when the bytes are a dictionary.
 bool ReadFromMemory(const uint8_t* data, size_t size) {
-    CFDataRef bytes = CFDataCreate(nullptr, data, static_cast<CFIndex>(size));
+    CFDataRef bytes = SimCreateData(data, static_cast<CFIndex>(size));
     CFStringRef error = nullptr;
     CFPropertyListRef list =
         CFPropertyListCreateFromXMLData(nullptr, bytes, kCFPropertyListImmutable, &error);

@@ -2,7 +2,7 @@
  * platform. On the platform itself it brings in the real frameworks
  * (Core Foundation with CFPlugIn, Carbon's HIToolbox, Print Core and the
  * print dialog extension interface); elsewhere it brings in this project's
- * stand-in for exactly the calls the extension makes (StandIn/). */
+ * stand-in for the calls the extension and the dialog host make (StandIn/). */
 #ifndef JOBLOG_PLATFORM_H
 #define JOBLOG_PLATFORM_H
 

@@ -6,7 +6,9 @@
  * user's keys, pastes, clicks and popup choices through the toolkit's own
  * path (key filter, command events, standard handling), and reads back
  * what the platform keeps: control state, ticket entries, beeps, alerts,
- * plug-in instance counts and the number of live Core Foundation objects. */
+ * plug-in instance counts, the number of live Core Foundation objects and
+ * what only a test reads of one (its retain count, a string's text, a data
+ * object's bytes). */
 #ifndef JOBLOG_PLATFORM_SIMULATION_H
 #define JOBLOG_PLATFORM_SIMULATION_H
 
@@ -28,6 +30,21 @@ CFIndex SimGetLiveCFObjectCount(void);
 long SimGetLiveUPPCount(void);
 /* The next count calls of NewPtr return NULL, as when memory is short. */
 void SimFailNextNewPtr(int count);
+
+/* ---- Core Foundation objects, as only a test reads them ---- */
+
+/* The object's references; constants report a count no caller can bring
+ * to 0. */
+CFIndex SimGetRetainCount(CFTypeRef object);
+/* The string's text as NUL-terminated UTF-8; false when it does not fit in
+ * bufferSize bytes. */
+Boolean SimGetStringUTF8(CFStringRef string, char* buffer, CFIndex bufferSize);
+/* A data object holding a copy of the bytes, as reading a file gives one;
+ * the caller releases it. NULL for a negative length. */
+CFDataRef SimCreateData(const UInt8* bytes, CFIndex length);
+/* The bytes a data object holds, borrowed from it; false when data is no
+ * data object. */
+Boolean SimGetDataBytes(CFTypeRef data, const UInt8** bytes, CFIndex* length);
 
 /* ---- Plug-ins ---- */
 
@@ -63,6 +80,11 @@ CFIndex SimTicketGetEntryCount(PMTicketRef ticket);
 Boolean SimTicketGetEntry(PMTicketRef ticket, CFIndex index, SimTicketEntry* outEntry);
 
 /* ---- Windows and controls ---- */
+
+/* The lowest value the control takes (a nib sets it). */
+SInt16 SimGetControlMinimum(ControlRef control);
+/* The window's event target, last in a command's way up from a control. */
+EventTargetRef SimGetWindowEventTarget(WindowRef window);
 
 /* A window with an empty root control; the caller disposes it
  * (DisposeWindow). */

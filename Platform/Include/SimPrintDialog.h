@@ -92,12 +92,8 @@ class SimPrintDialog {
 
     // ---- What the dialog holds ----
 
-    bool hasInstance() const { return mInstance != nullptr; }
     bool hasContext() const { return mHasContext; }
     PMPDEContext context() const { return mContext; }
-    const PlugInIntfVTable* table() const {
-        return mInterface != nullptr ? mInterface->vtable : nullptr;
-    }
     OSType creator() const { return mCreator; }
     CFStringRef kind() const { return mKind; }
     CFStringRef title() const { return mTitle; }

@@ -75,7 +75,7 @@ void CFRelease(CFTypeRef object) {
     if (--o->retainCount == 0) delete o;
 }
 
-CFIndex CFGetRetainCount(CFTypeRef object) {
+CFIndex SimGetRetainCount(CFTypeRef object) {
     const CFObject* o = Object(object);
     // Constants report a count no caller can bring to 0.
     return o->constant ? static_cast<CFIndex>(0x7FFFFFFF) : o->retainCount;

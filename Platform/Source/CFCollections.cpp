@@ -144,12 +144,6 @@ CFTypeID CFDictionaryGetTypeID(void) {
     return kTypeIDDictionary;
 }
 
-CFIndex CFDictionaryGetCount(CFDictionaryRef theDict) {
-    return static_cast<CFIndex>(
-        Checked<OpaqueCFDictionary>(theDict, kTypeIDDictionary, "CFDictionaryGetCount")
-            ->entries.size());
-}
-
 Boolean CFDictionaryGetValueIfPresent(CFDictionaryRef theDict, const void* key,
                                       const void** value) {
     const auto* dictionary =
@@ -164,8 +158,4 @@ Boolean CFDictionaryGetValueIfPresent(CFDictionaryRef theDict, const void* key,
 const void* CFDictionaryGetValue(CFDictionaryRef theDict, const void* key) {
     const void* value = nullptr;
     return CFDictionaryGetValueIfPresent(theDict, key, &value) ? value : nullptr;
-}
-
-Boolean CFDictionaryContainsKey(CFDictionaryRef theDict, const void* key) {
-    return CFDictionaryGetValueIfPresent(theDict, key, nullptr);
 }

@@ -1,5 +1,6 @@
 // Immutable byte buffers.
 #include "CFInternal.h"
+#include "PlatformSimulation.h"
 
 using standin::Checked;
 using standin::kTypeIDData;
@@ -19,20 +20,16 @@ const std::string& standin::Bytes(CFDataRef data) {
     return Checked<OpaqueCFData>(data, kTypeIDData, "CFData")->bytes;
 }
 
-CFTypeID CFDataGetTypeID(void) {
-    return kTypeIDData;
-}
-
-CFDataRef CFDataCreate(CFAllocatorRef, const UInt8* bytes, CFIndex length) {
+CFDataRef SimCreateData(const UInt8* bytes, CFIndex length) {
     if (length < 0 || (bytes == nullptr && length > 0)) return nullptr;
     return standin::NewData(
         std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)));
 }
 
-CFIndex CFDataGetLength(CFDataRef theData) {
-    return static_cast<CFIndex>(standin::Bytes(theData).size());
-}
-
-const UInt8* CFDataGetBytePtr(CFDataRef theData) {
-    return reinterpret_cast<const UInt8*>(standin::Bytes(theData).data());
+Boolean SimGetDataBytes(CFTypeRef data, const UInt8** bytes, CFIndex* length) {
+    if (data == nullptr || CFGetTypeID(data) != kTypeIDData) return false;
+    const std::string& content = standin::Bytes(static_cast<CFDataRef>(data));
+    *bytes = reinterpret_cast<const UInt8*>(content.data());
+    *length = static_cast<CFIndex>(content.size());
+    return true;
 }

@@ -71,8 +71,7 @@ CFArrayRef NewArray(std::vector<CFTypeRef> values);
 CFDictionaryRef NewDictionary(std::vector<std::pair<CFTypeRef, CFTypeRef>> entries);
 
 // Numbers and data.
-CFNumberRef NewInteger(int64_t value);
-CFNumberRef NewReal(double value);
+CFNumberRef NewInteger(long value);
 CFDataRef NewData(std::string bytes);
 const std::string& Bytes(CFDataRef data);
 
@@ -113,11 +112,9 @@ struct OpaqueCFDictionary : standin::CFObject {
 };
 
 struct OpaqueCFNumber : standin::CFObject {
-    OpaqueCFNumber(bool floating, int64_t intValue, double realValue);
+    explicit OpaqueCFNumber(long intValue);
     bool Equals(const CFObject& other) const override;
-    bool isReal;
-    int64_t integer;
-    double real;
+    long value;
 };
 
 struct OpaqueCFBoolean : standin::CFObject {

@@ -133,10 +133,6 @@ void UnregisterPlugIn(OpaqueCFBundle* bundle) {
 
 }  // namespace standin
 
-CFTypeID CFPlugInGetTypeID(void) {
-    return CFBundleGetTypeID();
-}
-
 CFPlugInRef CFPlugInCreate(CFAllocatorRef allocator, CFURLRef plugInURL) {
     return CFBundleCreate(allocator, plugInURL);
 }

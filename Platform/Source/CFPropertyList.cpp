@@ -79,13 +79,9 @@ CFTypeRef Convert(plist_t node, int depth, std::string* problem) {
             // as their two's complement.
             uint64_t value = 0;
             plist_get_uint_val(node, &value);
-            return standin::NewInteger(static_cast<int64_t>(value));
+            return standin::NewInteger(static_cast<long>(value));
         }
-        case PLIST_REAL: {
-            double value = 0;
-            plist_get_real_val(node, &value);
-            return standin::NewReal(value);
-        }
+        case PLIST_REAL: *problem = "real numbers are not offered"; return nullptr;
         case PLIST_STRING: {
             uint64_t length = 0;
             const char* text = plist_get_string_ptr(node, &length);

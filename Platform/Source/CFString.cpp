@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "CFInternal.h"
+#include "PlatformSimulation.h"
 
 using standin::Checked;
 using standin::kTypeIDString;
@@ -86,11 +87,10 @@ UniChar CFStringGetCharacterAtIndex(CFStringRef theString, CFIndex idx) {
     return text[static_cast<size_t>(idx)];
 }
 
-Boolean CFStringGetCString(CFStringRef theString, char* buffer, CFIndex bufferSize,
-                           CFStringEncoding encoding) {
+Boolean SimGetStringUTF8(CFStringRef theString, char* buffer, CFIndex bufferSize) {
     std::string bytes;
     if (buffer == nullptr || bufferSize < 1) return false;
-    if (!standin::EncodeText(standin::Text(theString), encoding, &bytes)) return false;
+    if (!standin::EncodeText(standin::Text(theString), kCFStringEncodingUTF8, &bytes)) return false;
     if (bytes.size() + 1 > static_cast<size_t>(bufferSize)) return false;
     std::memcpy(buffer, bytes.data(), bytes.size());
     buffer[bytes.size()] = '\0';

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "CFInternal.h"
 
@@ -71,15 +70,6 @@ CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef, CFStringRef filePath,
         path = std::string(cwd) + "/" + path;
     }
     return standin::NewFileURL(path, isDirectory);
-}
-
-Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean, UInt8* buffer, CFIndex maxBufLen) {
-    const std::string& path = standin::Path(url);
-    if (buffer == nullptr || maxBufLen < 0 || path.size() + 1 > static_cast<size_t>(maxBufLen)) {
-        return false;
-    }
-    std::memcpy(buffer, path.c_str(), path.size() + 1);
-    return true;
 }
 
 Boolean CFURLCreateDataAndPropertiesFromResource(CFAllocatorRef, CFURLRef url,

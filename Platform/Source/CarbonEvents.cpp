@@ -111,7 +111,7 @@ EventTargetRef GetControlEventTarget(ControlRef inControl) {
     return inControl != nullptr ? &inControl->target : nullptr;
 }
 
-EventTargetRef GetWindowEventTarget(WindowRef inWindow) {
+EventTargetRef SimGetWindowEventTarget(WindowRef inWindow) {
     return inWindow != nullptr ? &inWindow->target : nullptr;
 }
 

@@ -194,19 +194,12 @@ void SetControlValue(ControlRef theControl, SInt16 newValue) {
     theControl->value = Clamp(newValue, theControl->minimum, theControl->maximum);
 }
 
-SInt16 GetControlMinimum(ControlRef theControl) {
+SInt16 SimGetControlMinimum(ControlRef theControl) {
     return theControl != nullptr ? theControl->minimum : 0;
 }
 
 SInt16 GetControlMaximum(ControlRef theControl) {
     return theControl != nullptr ? theControl->maximum : 0;
-}
-
-void SetControlMaximum(ControlRef theControl, SInt16 newMaximum) {
-    if (theControl == nullptr) return;
-    theControl->maximum = newMaximum;
-    if (theControl->minimum > newMaximum) theControl->minimum = newMaximum;
-    theControl->value = Clamp(theControl->value, theControl->minimum, theControl->maximum);
 }
 
 OSStatus EnableControl(ControlRef inControl) {

@@ -1,6 +1,5 @@
-// Pointer memory and BlockMove; NewPtr fails on request (PlatformSimulation.h).
+// Pointer memory; NewPtr fails on request (PlatformSimulation.h).
 #include <cstdlib>
-#include <cstring>
 
 #include "HIToolboxInternal.h"
 
@@ -29,10 +28,6 @@ Ptr NewPtr(Size byteCount) {
 
 void DisposePtr(Ptr p) {
     std::free(p);
-}
-
-void BlockMove(const void* srcPtr, void* destPtr, Size byteCount) {
-    if (byteCount > 0) std::memmove(destPtr, srcPtr, static_cast<size_t>(byteCount));
 }
 
 void SimFailNextNewPtr(int count) {

@@ -127,12 +127,4 @@ TEST_F(MemoryTest, NewPtrFailsWhenMemoryIsShort) {
     DisposePtr(empty);
 }
 
-TEST_F(MemoryTest, BlockMoveToleratesOverlap) {
-    char text[] = "abcdef";
-    BlockMove(text, text + 2, 4);
-    EXPECT_STREQ("ababcd", text);
-    BlockMove(text + 1, text, 5);
-    EXPECT_STREQ("babcdd", text);
-}
-
 }  // namespace

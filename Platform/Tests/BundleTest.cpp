@@ -30,8 +30,10 @@ class BundleTest : public PlatformTest {
         std::string text = "<unreadable>";
         if (CFURLCreateDataAndPropertiesFromResource(nullptr, url, &data, nullptr, nullptr,
                                                      &error)) {
-            text.assign(reinterpret_cast<const char*>(CFDataGetBytePtr(data)),
-                        static_cast<size_t>(CFDataGetLength(data)));
+            const UInt8* bytes = nullptr;
+            CFIndex length = 0;
+            if (SimGetDataBytes(data, &bytes, &length))
+                text.assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
             CFRelease(data);
         }
         CFRelease(url);
@@ -48,7 +50,7 @@ TEST_F(BundleTest, SameDirectoryGivesTheSameBundleRetainedAndItIsFoundByIdentifi
     ASSERT_NE(nullptr, first);
     CFBundleRef second = CreateBundleAt(dir_.path() + "/./Twice.bundle/");
     EXPECT_EQ(first, second);
-    EXPECT_EQ(2, CFGetRetainCount(first));
+    EXPECT_EQ(2, SimGetRetainCount(first));
     EXPECT_EQ("com.zelvo.test.Twice", Str(CFBundleGetIdentifier(first)));
     EXPECT_EQ(first, CFBundleGetBundleWithIdentifier(CFSTR("com.zelvo.test.Twice")));
     CFRelease(second);
@@ -98,10 +100,6 @@ TEST_F(BundleTest, ReadingAResourceThatIsNotThereFails) {
         CFURLCreateDataAndPropertiesFromResource(nullptr, url, &data, nullptr, nullptr, &error));
     EXPECT_EQ(nullptr, data);
     EXPECT_EQ(kCFURLResourceNotFoundError, error);
-    UInt8 path[64];
-    ASSERT_TRUE(CFURLGetFileSystemRepresentation(url, true, path, sizeof path));
-    EXPECT_STREQ("/nonexistent/PluginData.plist", reinterpret_cast<char*>(path));
-    EXPECT_FALSE(CFURLGetFileSystemRepresentation(url, true, path, 10));
     CFRelease(url);
 }
 
@@ -195,7 +193,7 @@ TEST_F(BundleTest, WithoutAnyTableEveryKeyIsItsOwnText) {
     EXPECT_EQ("Enter a valid User ID", Str(text));
     // A copy of its own, even of a constant: the caller's release frees it.
     EXPECT_NE(CFSTR("Enter a valid User ID"), text);
-    EXPECT_EQ(1, CFGetRetainCount(text));
+    EXPECT_EQ(1, SimGetRetainCount(text));
     CFRelease(text);
     CFRelease(bundle);
 }

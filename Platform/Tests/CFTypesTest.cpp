@@ -11,11 +11,11 @@ TEST_F(CFTypesTest, ReferenceCountsComeOutEvenAndTheLastReleaseFrees) {
     const CFIndex before = SimGetLiveCFObjectCount();
     CFStringRef string = MakeString("text");
     EXPECT_EQ(before + 1, SimGetLiveCFObjectCount());
-    EXPECT_EQ(1, CFGetRetainCount(string));
+    EXPECT_EQ(1, SimGetRetainCount(string));
     EXPECT_EQ(string, CFRetain(string));
-    EXPECT_EQ(2, CFGetRetainCount(string));
+    EXPECT_EQ(2, SimGetRetainCount(string));
     CFRelease(string);
-    EXPECT_EQ(1, CFGetRetainCount(string));
+    EXPECT_EQ(1, SimGetRetainCount(string));
     CFRelease(string);
     EXPECT_EQ(before, SimGetLiveCFObjectCount());
 }
@@ -37,7 +37,7 @@ TEST_F(CFTypesTest, ArrayWithTypeCallBacksRetainsWhatIsAppendedAndReleasesItWhen
     CFMutableArrayRef array = CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks);
     CFStringRef string = MakeString("title");
     CFArrayAppendValue(array, string);
-    EXPECT_EQ(2, CFGetRetainCount(string));
+    EXPECT_EQ(2, SimGetRetainCount(string));
     CFRelease(string);  // the caller's reference, released right after appending
     ASSERT_EQ(1, CFArrayGetCount(array));
     EXPECT_EQ("title", Str(static_cast<CFStringRef>(CFArrayGetValueAtIndex(array, 0))));
@@ -49,32 +49,30 @@ TEST_F(CFTypesTest, ArrayWithoutCallBacksStoresPointersAsTheyAre) {
     CFMutableArrayRef array = CFArrayCreateMutable(kCFAllocatorDefault, 0, nullptr);
     CFStringRef string = MakeString("borrowed");
     CFArrayAppendValue(array, string);
-    EXPECT_EQ(1, CFGetRetainCount(string));
+    EXPECT_EQ(1, SimGetRetainCount(string));
     CFRelease(array);
-    EXPECT_EQ(1, CFGetRetainCount(string));
+    EXPECT_EQ(1, SimGetRetainCount(string));
     CFRelease(string);
 }
 
 TEST_F(CFTypesTest, EqualityFollowsTypeAndContent) {
     CFStringRef text = MakeString("3");
     CFStringRef sameText = MakeString("3");
-    SInt32 three = 3;
-    double threeReal = 3.0;
-    double threeAndABit = 3.5;
-    CFNumberRef integer = CFNumberCreate(nullptr, kCFNumberSInt32Type, &three);
-    CFNumberRef real = CFNumberCreate(nullptr, kCFNumberDoubleType, &threeReal);
-    CFNumberRef other = CFNumberCreate(nullptr, kCFNumberDoubleType, &threeAndABit);
+    long three = 3, four = 4;
+    CFNumberRef number = CFNumberCreate(nullptr, kCFNumberLongType, &three);
+    CFNumberRef same = CFNumberCreate(nullptr, kCFNumberLongType, &three);
+    CFNumberRef other = CFNumberCreate(nullptr, kCFNumberLongType, &four);
     EXPECT_TRUE(CFEqual(text, sameText));
-    EXPECT_TRUE(CFEqual(integer, real));
-    EXPECT_FALSE(CFEqual(integer, other));
-    EXPECT_FALSE(CFEqual(text, integer));
+    EXPECT_TRUE(CFEqual(number, same));
+    EXPECT_FALSE(CFEqual(number, other));
+    EXPECT_FALSE(CFEqual(text, number));
     EXPECT_FALSE(CFEqual(kCFBooleanTrue, kCFBooleanFalse));
     EXPECT_EQ(CFStringGetTypeID(), CFGetTypeID(text));
-    EXPECT_EQ(CFNumberGetTypeID(), CFGetTypeID(real));
+    EXPECT_EQ(CFNumberGetTypeID(), CFGetTypeID(number));
     EXPECT_EQ(CFBooleanGetTypeID(), CFGetTypeID(kCFBooleanTrue));
     EXPECT_NE(CFStringGetTypeID(), CFNumberGetTypeID());
-    for (CFTypeRef object : {CFTypeRef(text), CFTypeRef(sameText), CFTypeRef(integer),
-                             CFTypeRef(real), CFTypeRef(other)}) {
+    for (CFTypeRef object : {CFTypeRef(text), CFTypeRef(sameText), CFTypeRef(number),
+                             CFTypeRef(same), CFTypeRef(other)}) {
         CFRelease(object);
     }
 }
@@ -86,77 +84,21 @@ TEST_F(CFTypesTest, BooleansAreConstants) {
     EXPECT_TRUE(CFBooleanGetValue(kCFBooleanTrue));
 }
 
-// A number made from 64 bits, read back as another type.
-struct NumberCase {
-    const char* name;
-    bool real;
-    int64_t integer;
-    double realValue;
-    CFNumberType readAs;
-    bool exact;
-    double expected;  // the value stored, whatever its exactness
-};
-
-// Names the case in the test's name.
-void PrintTo(const NumberCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class NumberConversionTest : public PlatformTest,
-                             public ::testing::WithParamInterface<NumberCase> {};
-
-TEST_P(NumberConversionTest, GetValueStoresTheConvertedValueAndReportsLoss) {
-    const NumberCase& c = GetParam();
-    CFNumberRef number = c.real ? CFNumberCreate(nullptr, kCFNumberFloat64Type, &c.realValue)
-                                : CFNumberCreate(nullptr, kCFNumberSInt64Type, &c.integer);
+// A long carries an address above 4 GiB whole; no other number type is
+// offered, to make a number or to read one.
+TEST_F(CFTypesTest, NumbersAreLongs) {
+    const long address = 0x123456789AB;
+    CFNumberRef number = CFNumberCreate(nullptr, kCFNumberLongType, &address);
     ASSERT_NE(nullptr, number);
-    union {
-        SInt8 s8;
-        SInt16 s16;
-        SInt32 s32;
-        SInt64 s64;
-        long l;
-        float f;
-        double d;
-    } out;
-    std::memset(&out, 0, sizeof out);
-    EXPECT_EQ(c.exact, CFNumberGetValue(number, c.readAs, &out));
-    double got;
-    switch (c.readAs) {
-        case kCFNumberSInt8Type: got = out.s8; break;
-        case kCFNumberSInt16Type: got = out.s16; break;
-        case kCFNumberSInt32Type: got = out.s32; break;
-        case kCFNumberSInt64Type: got = static_cast<double>(out.s64); break;
-        case kCFNumberLongType: got = static_cast<double>(out.l); break;
-        case kCFNumberFloat32Type: got = out.f; break;
-        default: got = out.d; break;
-    }
-    EXPECT_EQ(c.expected, got);
+    long read = 0;
+    EXPECT_TRUE(CFNumberGetValue(number, kCFNumberLongType, &read));
+    EXPECT_EQ(address, read);
+    const CFNumberType kCFNumberSInt32Type = 3;  // the platform's, not offered here
+    read = 7;
+    EXPECT_FALSE(CFNumberGetValue(number, kCFNumberSInt32Type, &read));
+    EXPECT_EQ(7, read);
+    EXPECT_EQ(nullptr, CFNumberCreate(nullptr, kCFNumberSInt32Type, &address));
     CFRelease(number);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Conversions, NumberConversionTest,
-    ::testing::Values(
-        NumberCase{"SmallIntoSInt8", false, 100, 0, kCFNumberSInt8Type, true, 100},
-        NumberCase{"TooBigForSInt8", false, 300, 0, kCFNumberSInt8Type, false, 44},
-        NumberCase{"NegativeIntoSInt16", false, -2, 0, kCFNumberSInt16Type, true, -2},
-        NumberCase{"AddressAbove4GiBIntoSInt32", false, 0x123456789AB, 0, kCFNumberSInt32Type,
-                   false, static_cast<double>(static_cast<SInt32>(0x456789AB))},
-        NumberCase{"AddressAbove4GiBIntoLong", false, 0x123456789AB, 0, kCFNumberLongType, true,
-                   static_cast<double>(0x123456789AB)},
-        NumberCase{"FractionIntoSInt32", true, 0, 2.5, kCFNumberSInt32Type, false, 2},
-        NumberCase{"WholeRealIntoSInt32", true, 0, -7.0, kCFNumberSInt32Type, true, -7},
-        NumberCase{"BeyondDoublePrecision", false, (int64_t{1} << 53) + 1, 0, kCFNumberFloat64Type,
-                   false, 9007199254740992.0},
-        NumberCase{"TenthIntoFloat32", true, 0, 0.1, kCFNumberFloat32Type, false,
-                   static_cast<double>(0.1f)},
-        NumberCase{"HalfIntoFloat32", true, 0, 0.5, kCFNumberFloat32Type, true, 0.5}),
-    CaseName<NumberCase>);
-
-TEST_F(CFTypesTest, UnknownNumberTypeMakesNoNumber) {
-    int value = 1;
-    EXPECT_EQ(nullptr, CFNumberCreate(nullptr, 99, &value));
 }
 
 TEST_F(CFTypesTest, UUIDsFromTextAndBytesAreEqualByTheirBytes) {

@@ -80,7 +80,7 @@ TEST_F(ControlsTest, BoundsAreKeptAndOffsetAsSInt16) {
 
 TEST_F(ControlsTest, ValueStaysWithinMinimumAndMaximum) {
     ControlRef popup = Control(2);
-    EXPECT_EQ(1, GetControlMinimum(popup));
+    EXPECT_EQ(1, SimGetControlMinimum(popup));
     EXPECT_EQ(3, GetControlMaximum(popup));
     const struct {
         SInt16 set;
@@ -90,8 +90,6 @@ TEST_F(ControlsTest, ValueStaysWithinMinimumAndMaximum) {
         SetControlValue(popup, c.set);
         EXPECT_EQ(c.expected, GetControlValue(popup)) << c.set;
     }
-    SetControlMaximum(popup, 2);
-    EXPECT_EQ(2, GetControlValue(popup));
     ControlRef checkbox = Control(4);
     SetControlValue(checkbox, true);
     EXPECT_EQ(1, GetControlValue(checkbox));
@@ -128,7 +126,7 @@ TEST_F(ControlsTest, TextIsCopiedInAndCopiedOut) {
                                     sizeof read, &read, &actual));
     EXPECT_EQ(static_cast<Size>(sizeof read), actual);
     EXPECT_EQ("user01", Str(read));
-    EXPECT_EQ(1, CFGetRetainCount(read));  // the reader's to release
+    EXPECT_EQ(1, SimGetRetainCount(read));  // the reader's to release
     CFRelease(read);
     ControlEditTextSelectionRec selection = SimGetControlSelection(field);
     EXPECT_EQ(6, selection.selStart);  // the caret after the new text

@@ -97,7 +97,7 @@ TEST_F(EventsTest, CommandTravelsUpFromTheControlThroughItsPaneToTheWindow) {
     EXPECT_EQ((std::vector<std::string>{"field", "pane"}), recorder_.calls);
 
     recorder_.calls.clear();
-    Install(GetWindowEventTarget(dialog_), &onWindow);
+    Install(SimGetWindowEventTarget(dialog_), &onWindow);
     EXPECT_EQ(noErr, SimSendCommand(field_, 0x61626364));
     EXPECT_EQ((std::vector<std::string>{"field", "pane", "window"}), recorder_.calls);
     EXPECT_EQ(0x61626364u, recorder_.commands.back());
@@ -385,7 +385,7 @@ TEST_F(EventsTest, PopupChoiceSetsTheValueAndThenSendsItsCommand) {
     ControlRef popup = Control(2);
     ASSERT_EQ(noErr, EmbedControl(popup, pane_));
     HandlerPlan onWindow = {"window", &recorder_, Action::Consume};
-    Install(GetWindowEventTarget(dialog_), &onWindow);
+    Install(SimGetWindowEventTarget(dialog_), &onWindow);
     recorder_.watched = popup;
     EXPECT_EQ(noErr, SimChoosePopupItem(popup, 3));
     EXPECT_EQ(3, GetControlValue(popup));

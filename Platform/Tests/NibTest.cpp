@@ -34,7 +34,7 @@ TEST_F(NibTest, SampleWindowHoldsItsControlsFoundByID) {
         EXPECT_EQ(kSignature, SimGetControlID(control).signature) << e.id;
         EXPECT_EQ(e.text, TextOf(control)) << e.id;
         EXPECT_EQ(e.value, GetControlValue(control)) << e.id;
-        EXPECT_EQ(e.minimum, GetControlMinimum(control)) << e.id;
+        EXPECT_EQ(e.minimum, SimGetControlMinimum(control)) << e.id;
         EXPECT_EQ(e.maximum, GetControlMaximum(control)) << e.id;
         EXPECT_EQ(e.command, SimGetControlCommand(control)) << e.id;
         EXPECT_EQ(e.enabled, IsControlEnabled(control) != 0) << e.id;

@@ -36,7 +36,6 @@ class PlugInTest : public PlatformTest {
 };
 
 TEST_F(PlugInTest, FactoriesAreFoundForTheirTypeInInfoPlistOrder) {
-    EXPECT_EQ(CFBundleGetTypeID(), CFPlugInGetTypeID());
     CFArrayRef factories = CFPlugInFindFactoriesForPlugInType(type_);
     ASSERT_EQ(2, CFArrayGetCount(factories));
     EXPECT_TRUE(CFEqual(factory_, CFArrayGetValueAtIndex(factories, 0)));

@@ -6,8 +6,8 @@ namespace {
 using PropertyListTest = PlatformTest;
 
 CFPropertyListRef Parse(const std::string& text, std::string* error = nullptr) {
-    CFDataRef data = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(text.data()),
-                                  static_cast<CFIndex>(text.size()));
+    CFDataRef data = SimCreateData(reinterpret_cast<const UInt8*>(text.data()),
+                                   static_cast<CFIndex>(text.size()));
     CFStringRef errorString = nullptr;
     CFPropertyListRef result =
         CFPropertyListCreateFromXMLData(nullptr, data, kCFPropertyListImmutable, &errorString);
@@ -30,14 +30,12 @@ TEST_F(PropertyListTest, DictionaryRootWithEveryType) {
         "        <key>HasDocumentServer</key><true/><key>LongPasswordSupport</key><false/></dict>"
         "</array>"
         "<key>Count</key><integer>-5</integer>"
-        "<key>Ratio</key><real>0.25</real>"
         "<key>Bytes</key><data>AAEC</data>"
         "<key>Name</key><string>Auftragsprotokoll f&#252;r alle</string>"
         "</dict>"));
     ASSERT_NE(nullptr, list);
     ASSERT_EQ(CFDictionaryGetTypeID(), CFGetTypeID(list));
     auto root = static_cast<CFDictionaryRef>(list);
-    EXPECT_EQ(5, CFDictionaryGetCount(root));
 
     auto models = static_cast<CFArrayRef>(CFDictionaryGetValue(root, CFSTR("Models")));
     ASSERT_NE(nullptr, models);
@@ -48,22 +46,18 @@ TEST_F(PropertyListTest, DictionaryRootWithEveryType) {
               Str(static_cast<CFStringRef>(CFDictionaryGetValue(model, CFSTR("ModelName")))));
     EXPECT_EQ(kCFBooleanTrue, CFDictionaryGetValue(model, CFSTR("HasDocumentServer")));
     EXPECT_EQ(kCFBooleanFalse, CFDictionaryGetValue(model, CFSTR("LongPasswordSupport")));
-    EXPECT_FALSE(CFDictionaryContainsKey(model, CFSTR("modelname")));
+    EXPECT_FALSE(CFDictionaryGetValueIfPresent(model, CFSTR("modelname"), nullptr));
 
-    SInt32 count = 0;
+    long count = 0;
     ASSERT_TRUE(
         CFNumberGetValue(static_cast<CFNumberRef>(CFDictionaryGetValue(root, CFSTR("Count"))),
-                         kCFNumberSInt32Type, &count));
+                         kCFNumberLongType, &count));
     EXPECT_EQ(-5, count);
-    double ratio = 0;
-    ASSERT_TRUE(
-        CFNumberGetValue(static_cast<CFNumberRef>(CFDictionaryGetValue(root, CFSTR("Ratio"))),
-                         kCFNumberDoubleType, &ratio));
-    EXPECT_EQ(0.25, ratio);
-    auto bytes = static_cast<CFDataRef>(CFDictionaryGetValue(root, CFSTR("Bytes")));
-    ASSERT_EQ(CFDataGetTypeID(), CFGetTypeID(bytes));
-    ASSERT_EQ(3, CFDataGetLength(bytes));
-    EXPECT_EQ(2, CFDataGetBytePtr(bytes)[2]);
+    const UInt8* bytes = nullptr;
+    CFIndex length = 0;
+    ASSERT_TRUE(SimGetDataBytes(CFDictionaryGetValue(root, CFSTR("Bytes")), &bytes, &length));
+    ASSERT_EQ(3, length);
+    EXPECT_EQ(2, bytes[2]);
     EXPECT_EQ("Auftragsprotokoll f\xC3\xBCr alle",
               Str(static_cast<CFStringRef>(CFDictionaryGetValue(root, CFSTR("Name")))));
 
@@ -133,10 +127,17 @@ TEST_F(PropertyListTest, WhatIsNotAPropertyListGivesNullAndAnError) {
 
 TEST_F(PropertyListTest, MutableOptionsAreRefused) {
     const std::string text = Plist("<array/>");
-    CFDataRef data = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(text.data()),
-                                  static_cast<CFIndex>(text.size()));
+    CFDataRef data = SimCreateData(reinterpret_cast<const UInt8*>(text.data()),
+                                   static_cast<CFIndex>(text.size()));
     EXPECT_EQ(nullptr, CFPropertyListCreateFromXMLData(nullptr, data, 1, nullptr));
     CFRelease(data);
+}
+
+// The pane's files hold no real number, and the platform offers none.
+TEST_F(PropertyListTest, RealNumbersAreRefused) {
+    std::string error;
+    EXPECT_EQ(nullptr, Parse(Plist("<dict><key>Ratio</key><real>0.25</real></dict>"), &error));
+    EXPECT_EQ("real numbers are not offered", error);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "CPluginData.h"
+#include "JobLogControls.h"
 
 namespace {
 
@@ -21,21 +22,6 @@ const OSStatus kDontSwitchPane = -9531;     // a test failed: the user stays in 
 #define kJobLogPDEKindIDString "com.zelvo.print.pde.JobLogKind38RPqez"
 const UInt32 kMaxH = 150;
 const UInt32 kMaxV = 270;
-
-// The nib and its controls, signature 'jlog'.
-const OSType kJobLogSignature = 0x6A6C6F67;  // 'jlog'
-enum {
-    kUserIDEditTextID = 1,
-    kJobTypePopupID = 2,
-    kPasswordEditTextID = 3,
-    kEnableUserCodeCheckBoxID = 4,
-    kUserCodeEditTextID = 5,
-    kFileNameEditTextID = 10,
-    kPasswordLabelID = 103,
-    kUserCodeLabelID = 105,
-    kFileNameLabelID = 110,
-    kPasswordNoteID = 203
-};
 
 // Field lengths; the password's come from GetMinMaxPasswordLen.
 const SInt16 kUserIDMaxChars = 8;

@@ -164,7 +164,7 @@ TEST_F(EditTextTest, TextIsReadAndWrittenAsStrings) {
     field.SetText(CFSTR("alice"));
     EXPECT_EQ("alice", TextOf(Control(kTextID)));
     CFStringRef copy = field.CopyTextAsCFString();
-    EXPECT_EQ(1, CFGetRetainCount(copy));
+    EXPECT_EQ(1, SimGetRetainCount(copy));
     EXPECT_EQ("alice", Take(copy));
 }
 

@@ -180,7 +180,7 @@ TEST_F(LocalizedStringTest, WithoutATableEveryKeyIsItsOwnText) {
     TestPane pane(CFSTR("com.zelvo.test.WithoutTable"));
     CFStringRef text = pane.CopyLocalizedString(CFSTR("Job Log"), nullptr);
     ASSERT_NE(nullptr, text);
-    EXPECT_EQ(1, CFGetRetainCount(text));  // a copy of the caller's own
+    EXPECT_EQ(1, SimGetRetainCount(text));  // a copy of the caller's own
     EXPECT_EQ("Job Log", Take(text));
 }
 

@@ -7,14 +7,11 @@
 
 #include "CJobLogPDE.h"
 #include "FaultInjection.h"
-#include "PluginTestSupport.h"
-#include "SimPrintDialog.h"
+#include "PrintDialog.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-const OSType kJobLogSignature = 0x6A6C6F67;  // 'jlog'
 
 class InspectablePane : public CJobLogPDE {
   public:
@@ -31,12 +28,9 @@ class LinkedPaneTest : public LeakCheckedTest {
     void SetUp() override {
         LeakCheckedTest::SetUp();
         ChooseLanguage(&env_, nullptr);
-        printing_ = std::make_unique<SimPrintDialog>();
-        printing_->MakeWindow(CFSTR("Zelvo MF 6200 PS"));
-        printing_->ShowUserPane(true);
+        printing_ = std::make_unique<PrintDialog>(CFSTR("Zelvo MF 6200 PS"));
         session_ = printing_->session();
         settings_ = printing_->settings();
-        dialog_ = printing_->window();
         userPane_ = printing_->userPane();
     }
     void TearDown() override {
@@ -54,12 +48,7 @@ class LinkedPaneTest : public LeakCheckedTest {
         return pane_->CreateUI(nullptr, nullptr, userPane_, session_);
     }
 
-    ControlRef Control(SInt32 id) const {
-        const ControlID controlID = {kJobLogSignature, id};
-        ControlRef control = nullptr;
-        GetControlByID(dialog_, &controlID, &control);
-        return control;
-    }
+    ControlRef Control(SInt32 id) const { return printing_->Control(id); }
     UInt16 ControlsInPane() const {
         UInt16 count = 0;
         CountSubControls(userPane_, &count);
@@ -69,30 +58,16 @@ class LinkedPaneTest : public LeakCheckedTest {
         Owned<CFMutableArrayRef> titles(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
         Owned<CFMutableArrayRef> values(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
         EXPECT_EQ(noErr, pane_->GetSummaryText(titles.get(), values.get()));
-        EXPECT_EQ(CFArrayGetCount(titles.get()), CFArrayGetCount(values.get()));
-        Lines lines;
-        for (CFIndex i = 0; i < CFArrayGetCount(titles.get()) && i < CFArrayGetCount(values.get());
-             ++i) {
-            lines.push_back(Str(static_cast<CFStringRef>(CFArrayGetValueAtIndex(titles.get(), i))) +
-                            ": " +
-                            Str(static_cast<CFStringRef>(CFArrayGetValueAtIndex(values.get(), i))));
-        }
-        return lines;
+        return PrintDialog::SummaryLines(titles.get(), values.get());
     }
-    static Lines Alerts() {
-        Lines messages;
-        SimAlertRecord alert;
-        for (CFIndex i = 0; SimGetAlert(i, &alert); ++i) messages.push_back(Str(alert.message));
-        return messages;
-    }
+    static Lines Alerts() { return PrintDialog::Alerts(); }
 
     EnvGuard env_;
     Owned<CFBundleRef> bundle_;
     InspectablePane* pane_ = nullptr;
-    std::unique_ptr<SimPrintDialog> printing_;  // the session, the tickets and the window
+    std::unique_ptr<PrintDialog> printing_;  // the session, the tickets and the window
     PMPrintSession session_ = nullptr;
     PMTicketRef settings_ = nullptr;
-    WindowRef dialog_ = nullptr;
     ControlRef userPane_ = nullptr;
 };
 
@@ -100,27 +75,29 @@ class LinkedPaneTest : public LeakCheckedTest {
 // the nib window and dies with it: the pane forgets it, and the summary
 // lists its title with an empty value.
 TEST_F(LinkedPaneTest, FieldLeftInTheNibWindowIsForgotten) {
-    RefuseVisibilityForID(10);  // the file name
+    RefuseVisibilityForID(kFileNameEditTextID);
     ASSERT_EQ(noErr, Build(JOBLOG_PDE_BUNDLE));
     EXPECT_EQ(1, RefusedVisibilityCount());
-    EXPECT_EQ(nullptr, Control(10));
+    EXPECT_EQ(nullptr, Control(kFileNameEditTextID));
     EXPECT_EQ(nullptr, pane_->mFileNameEditText.GetControlRef());
     EXPECT_EQ(11u, ControlsInPane());  // all twelve but the file name
-    ASSERT_EQ(eventNotHandledErr, SimChoosePopupItem(Control(2), kJobTypePausedPrint));
+    ASSERT_EQ(eventNotHandledErr,
+              SimChoosePopupItem(Control(kJobTypePopupID), kJobTypePausedPrint));
     EXPECT_EQ(noErr, pane_->OnOpenUI());
-    SimTypeText(Control(1), "alice");
+    SimTypeText(Control(kUserIDEditTextID), "alice");
     EXPECT_EQ((Lines{"Job Type: Paused Print", "File Name: ", "User ID: alice"}), Summary());
     EXPECT_EQ(-9531, pane_->UIToTicket(session_));
     EXPECT_EQ(Lines{"Enter a valid File Name"}, Alerts());
 }
 
 TEST_F(LinkedPaneTest, PopupLeftInTheNibWindowLeavesNormalPrint) {
-    RefuseVisibilityForID(2);
+    RefuseVisibilityForID(kJobTypePopupID);
     ASSERT_EQ(noErr, Build(JOBLOG_PDE_BUNDLE));
     EXPECT_EQ(nullptr, pane_->mJobTypeCtrl);
     EXPECT_EQ(nullptr, pane_->mJobTypeMenuCtrl);
     EXPECT_EQ(noErr, pane_->OnOpenUI());
-    EXPECT_FALSE(IsControlEnabled(Control(3)));  // the password, as for Normal Print
+    EXPECT_FALSE(
+        IsControlEnabled(Control(kPasswordEditTextID)));  // the password, as for Normal Print
     EXPECT_EQ((Lines{"Job Type: Normal Print", "User ID: "}), Summary());
     EXPECT_EQ(noErr, pane_->UIToTicket(session_));
     CFStringRef jobType = nullptr;
@@ -157,9 +134,11 @@ TEST_F(LinkedPaneTest, CapabilityThatIsNoBooleanCountsAsFalse) {
     std::filesystem::copy_file(std::string(JOBLOG_PDE_BUNDLE) + "/Contents/Resources/JobLog.nib",
                                files.path() + "/Contents/Resources/JobLog.nib");
     ASSERT_EQ(noErr, Build(files.path()));
-    EXPECT_EQ(6u, SimCountMenuItems(GetControlPopupMenuHandle(Control(2))));  // "Window"
-    ASSERT_EQ(eventNotHandledErr, SimChoosePopupItem(Control(2), kJobTypeLockedPrint));
-    EXPECT_EQ(4, SimTypeText(Control(3), "12345678"));
+    EXPECT_EQ(6u,
+              SimCountMenuItems(GetControlPopupMenuHandle(Control(kJobTypePopupID))));  // "Window"
+    ASSERT_EQ(eventNotHandledErr,
+              SimChoosePopupItem(Control(kJobTypePopupID), kJobTypeLockedPrint));
+    EXPECT_EQ(4, SimTypeText(Control(kPasswordEditTextID), "12345678"));
 }
 
 // ---- The prologue ----
@@ -181,8 +160,8 @@ TEST_F(PrologueTest, MakesThePaneAndNamesIt) {
     UInt32 maxH = 0, maxV = 0;
     ASSERT_EQ(noErr, JobLogPrologue(&context, &creator, &kind, &title, &maxH, &maxV));
     ASSERT_NE(nullptr, context);
-    EXPECT_EQ(0u, creator);                 // written by the prologue: it started as 1
-    EXPECT_EQ(1, CFGetRetainCount(title));  // the caller's
+    EXPECT_EQ(0u, creator);                  // written by the prologue: it started as 1
+    EXPECT_EQ(1, SimGetRetainCount(title));  // the caller's
     EXPECT_EQ("Job Log", Take(title));
     delete reinterpret_cast<CPDEPlugin*>(context);
 }

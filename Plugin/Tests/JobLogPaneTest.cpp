@@ -16,20 +16,16 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-enum {
-    kUserID = 1,
-    kJobType = 2,
-    kPassword = 3,
-    kEnableUserCode = 4,
-    kUserCode = 5,
-    kFileName = 10,
-    kPasswordLabel = 103,
-    kUserCodeLabel = 105,
-    kFileNameLabel = 110,
-    kPasswordNote = 203
-};
-
 #define kFactoryText "1BBDFF59-0D1C-47D8-AE61-3985943E5EB1"
+
+const char kLP4100[] = "Zelvo LP 4100 PS";
+const char kLP4600[] = "Zelvo LP 4600 PS";
+const char kMF5200[] = "Zelvo MF 5200 PS";
+const char kMF6200[] = "Zelvo MF 6200 PS";
+const char kUserIDAlert[] = "Enter a valid User ID";
+const char kPasswordAlert[] = "Enter a valid Password";
+const char kUserCodeAlert[] = "Enter a valid User Code";
+const char kFileNameAlert[] = "Enter a valid File Name";
 
 const char* const kStringKeys[] = {"Job Log",
                                    "4-8 digits",
@@ -89,7 +85,7 @@ class JobLogPaneTest : public LeakCheckedTest {
     }
     ControlRef Control(SInt32 id) const { return dialog_->Control(id); }
     void ChooseJobType(SInt16 item) {
-        ASSERT_EQ(eventNotHandledErr, SimChoosePopupItem(Control(kJobType), item));
+        ASSERT_EQ(eventNotHandledErr, SimChoosePopupItem(Control(kJobTypePopupID), item));
     }
     void Type(SInt32 id, const char* text) { SimTypeText(Control(id), text); }
     std::string TextOf(SInt32 id) const { return PrintDialog::TextOf(Control(id)); }
@@ -142,12 +138,25 @@ void PrintTo(const ModelCase& c, std::ostream* os) {
 
 class ModelTest : public JobLogPaneTest, public ::testing::WithParamInterface<ModelCase> {};
 
+// The password field takes at most the model's digits, typed or pasted: a
+// paste that would go beyond pastes nothing and beeps.
 TEST_P(ModelTest, WindowAndPasswordFollowTheModel) {
     OpenAndShow(GetParam().model);
-    EXPECT_EQ(GetParam().jobTypes, SimCountMenuItems(GetControlPopupMenuHandle(Control(kJobType))));
-    EXPECT_EQ(GetParam().note, TextOf(kPasswordNote));
+    EXPECT_EQ(GetParam().jobTypes,
+              SimCountMenuItems(GetControlPopupMenuHandle(Control(kJobTypePopupID))));
+    EXPECT_EQ(GetParam().note, TextOf(kPasswordNoteID));
     ChooseJobType(kJobTypeLockedPrint);
-    EXPECT_EQ(GetParam().passwordLimit, SimTypeText(Control(kPassword), "123456789"));
+    const size_t limit = static_cast<size_t>(GetParam().passwordLimit);
+    const std::string longest = std::string("87654321").substr(0, limit);
+    const std::string oneTooMany = longest + "9";
+    EXPECT_EQ(GetParam().passwordLimit, SimTypeText(Control(kPasswordEditTextID), "123456789"));
+    EXPECT_EQ(kSimKeyApplied, SimTypeKey(Control(kPasswordEditTextID), 'a', cmdKey));
+    EXPECT_EQ(noErr, SimPaste(Control(kPasswordEditTextID), oneTooMany.c_str()));
+    EXPECT_EQ(std::string("123456789").substr(0, limit), TextOf(kPasswordEditTextID));
+    EXPECT_EQ(1u, SimGetBeepCount());
+    EXPECT_EQ(noErr, SimPaste(Control(kPasswordEditTextID), longest.c_str()));
+    EXPECT_EQ(longest, TextOf(kPasswordEditTextID));
+    EXPECT_EQ(1u, SimGetBeepCount());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,12 +172,16 @@ TEST_F(JobLogPaneTest, EveryControlOfTheNibArrivesInTheUserPane) {
     const struct {
         SInt32 id;
         SimControlKind kind;
-    } kControls[] = {
-        {kUserID, kSimControlEditText},           {kJobType, kSimControlPopupButton},
-        {kPassword, kSimControlPasswordEditText}, {kEnableUserCode, kSimControlCheckBox},
-        {kUserCode, kSimControlEditText},         {kFileName, kSimControlEditText},
-        {kPasswordLabel, kSimControlStaticText},  {kUserCodeLabel, kSimControlStaticText},
-        {kFileNameLabel, kSimControlStaticText},  {kPasswordNote, kSimControlStaticText}};
+    } kControls[] = {{kUserIDEditTextID, kSimControlEditText},
+                     {kJobTypePopupID, kSimControlPopupButton},
+                     {kPasswordEditTextID, kSimControlPasswordEditText},
+                     {kEnableUserCodeCheckBoxID, kSimControlCheckBox},
+                     {kUserCodeEditTextID, kSimControlEditText},
+                     {kFileNameEditTextID, kSimControlEditText},
+                     {kPasswordLabelID, kSimControlStaticText},
+                     {kUserCodeLabelID, kSimControlStaticText},
+                     {kFileNameLabelID, kSimControlStaticText},
+                     {kPasswordNoteID, kSimControlStaticText}};
     for (const char* language : {"en_US.UTF-8", "de_DE.UTF-8"}) {
         for (const char* model : {"Zelvo LP 4100 PS", "Zelvo MF 6200 PS"}) {
             SCOPED_TRACE(std::string(language) + " " + model);
@@ -183,18 +196,24 @@ TEST_F(JobLogPaneTest, EveryControlOfTheNibArrivesInTheUserPane) {
                 EXPECT_EQ(dialog_->userPane(), SimGetParentControl(control));
                 EXPECT_TRUE(IsControlVisible(control));
             }
-            EXPECT_NE(0u, SimGetControlCommand(Control(kJobType)));
-            EXPECT_NE(0u, SimGetControlCommand(Control(kEnableUserCode)));
+            EXPECT_NE(0u, SimGetControlCommand(Control(kJobTypePopupID)));
+            EXPECT_NE(0u, SimGetControlCommand(Control(kEnableUserCodeCheckBoxID)));
         }
     }
 }
 
+// Only a make and model of the model data, to the letter, gets a pane.
 TEST_F(JobLogPaneTest, UnlistedPrinterGetsNoPane) {
-    EXPECT_EQ(-9530, dialog_->Open("Zelvo LP 4100"));
-    UInt16 count = 99;
-    CountSubControls(dialog_->userPane(), &count);
-    EXPECT_EQ(0u, count);
-    EXPECT_EQ(Lines{}, dialog_->Settings());
+    for (const char* model :
+         {"Zelvo LP 4100", "Zelvo LP 9999 PS", "zelvo mf 6200 ps", "Zelvo MF 6200 PS "}) {
+        SCOPED_TRACE(model);
+        dialog_ = std::make_unique<PrintDialog>(JOBLOG_PDE_BUNDLE);
+        EXPECT_EQ(-9530, dialog_->Open(model));
+        UInt16 count = 99;
+        CountSubControls(dialog_->userPane(), &count);
+        EXPECT_EQ(0u, count);
+        EXPECT_EQ(Lines{}, dialog_->Settings());
+    }
 }
 
 TEST_F(JobLogPaneTest, PrinterWithoutMakeAndModelGetsNoPane) {
@@ -223,12 +242,12 @@ class EnableTest : public JobLogPaneTest, public ::testing::WithParamInterface<E
 TEST_P(EnableTest, JobTypeEnablesItsFields) {
     OpenAndShow("Zelvo MF 6200 PS");
     ChooseJobType(GetParam().jobType);
-    EXPECT_EQ(GetParam().password, Enabled(kPassword));
-    EXPECT_EQ(GetParam().password, Enabled(kPasswordLabel));
-    EXPECT_EQ(GetParam().fileName, Enabled(kFileName));
-    EXPECT_EQ(GetParam().fileName, Enabled(kFileNameLabel));
-    EXPECT_TRUE(Enabled(kUserID));
-    EXPECT_FALSE(Enabled(kUserCode));
+    EXPECT_EQ(GetParam().password, Enabled(kPasswordEditTextID));
+    EXPECT_EQ(GetParam().password, Enabled(kPasswordLabelID));
+    EXPECT_EQ(GetParam().fileName, Enabled(kFileNameEditTextID));
+    EXPECT_EQ(GetParam().fileName, Enabled(kFileNameLabelID));
+    EXPECT_TRUE(Enabled(kUserIDEditTextID));
+    EXPECT_FALSE(Enabled(kUserCodeEditTextID));
 }
 
 INSTANTIATE_TEST_SUITE_P(JobTypes, EnableTest,
@@ -243,39 +262,51 @@ INSTANTIATE_TEST_SUITE_P(JobTypes, EnableTest,
 
 TEST_F(JobLogPaneTest, CheckboxSwitchesTheUserCodeAndKeepsItsText) {
     OpenAndShow("Zelvo LP 4100 PS");
-    EXPECT_FALSE(Enabled(kUserCode));
-    EXPECT_FALSE(Enabled(kUserCodeLabel));
-    ASSERT_EQ(eventNotHandledErr, SimClickCheckBox(Control(kEnableUserCode)));
-    EXPECT_TRUE(Enabled(kUserCode));
-    EXPECT_TRUE(Enabled(kUserCodeLabel));
-    Type(kUserCode, "4711");
-    ASSERT_EQ(eventNotHandledErr, SimClickCheckBox(Control(kEnableUserCode)));
-    EXPECT_FALSE(Enabled(kUserCode));
-    EXPECT_FALSE(Enabled(kUserCodeLabel));
-    EXPECT_EQ("4711", TextOf(kUserCode));
+    EXPECT_FALSE(Enabled(kUserCodeEditTextID));
+    EXPECT_FALSE(Enabled(kUserCodeLabelID));
+    ASSERT_EQ(eventNotHandledErr, SimClickCheckBox(Control(kEnableUserCodeCheckBoxID)));
+    EXPECT_TRUE(Enabled(kUserCodeEditTextID));
+    EXPECT_TRUE(Enabled(kUserCodeLabelID));
+    Type(kUserCodeEditTextID, "4711");
+    ASSERT_EQ(eventNotHandledErr, SimClickCheckBox(Control(kEnableUserCodeCheckBoxID)));
+    EXPECT_FALSE(Enabled(kUserCodeEditTextID));
+    EXPECT_FALSE(Enabled(kUserCodeLabelID));
+    EXPECT_EQ("4711", TextOf(kUserCodeEditTextID));
 }
 
+// Showing the pane puts the focus into the user ID, whichever field had it;
+// hiding it takes the focus away.
 TEST_F(JobLogPaneTest, ShownPaneHasTheFocusInTheUserID) {
-    OpenAndShow("Zelvo LP 4100 PS");
-    ControlRef focus = nullptr;
-    GetKeyboardFocus(dialog_->dialog(), &focus);
-    EXPECT_EQ(Control(kUserID), focus);
+    const auto focus = [this] {
+        ControlRef control = nullptr;
+        GetKeyboardFocus(dialog_->dialog(), &control);
+        return control;
+    };
+    OpenAndShow(kLP4600);
+    EXPECT_EQ(Control(kUserIDEditTextID), focus());
+    ChooseJobType(kJobTypeLockedPrint);
+    Type(kPasswordEditTextID, "1234");
+    EXPECT_EQ(Control(kPasswordEditTextID), focus());
     EXPECT_EQ(noErr, dialog_->Hide());
+    EXPECT_EQ(nullptr, focus());
+    EXPECT_EQ(noErr, dialog_->Show());
+    EXPECT_EQ(Control(kUserIDEditTextID), focus());
+    EXPECT_EQ("1234", TextOf(kPasswordEditTextID));
 }
 
 TEST_F(JobLogPaneTest, FieldsTakeTheirCharactersUpToTheirLength) {
     OpenAndShow("Zelvo MF 6200 PS");
     ChooseJobType(kJobTypeSavedPrint);
-    SimClickCheckBox(Control(kEnableUserCode));
-    Type(kUserID, "al-ice.42xyz");
-    Type(kUserCode, "12ab345678901");
-    Type(kFileName, "Quarterly Report_2024Q1abcdef");
-    Type(kPassword, "12a34");
-    EXPECT_EQ("alice42x", TextOf(kUserID));
-    EXPECT_EQ("12345678", TextOf(kUserCode));
-    EXPECT_EQ("QuarterlyReport2", TextOf(kFileName));
-    EXPECT_EQ("1234", TextOf(kPassword));
-    EXPECT_EQ(noErr, SimPaste(Control(kUserID), "x"));  // full
+    SimClickCheckBox(Control(kEnableUserCodeCheckBoxID));
+    Type(kUserIDEditTextID, "al-ice.42xyz");
+    Type(kUserCodeEditTextID, "12ab345678901");
+    Type(kFileNameEditTextID, "Quarterly Report_2024Q1abcdef");
+    Type(kPasswordEditTextID, "12a34");
+    EXPECT_EQ("alice42x", TextOf(kUserIDEditTextID));
+    EXPECT_EQ("12345678", TextOf(kUserCodeEditTextID));
+    EXPECT_EQ("QuarterlyReport2", TextOf(kFileNameEditTextID));
+    EXPECT_EQ("1234", TextOf(kPasswordEditTextID));
+    EXPECT_EQ(noErr, SimPaste(Control(kUserIDEditTextID), "x"));  // full
     EXPECT_EQ(1u, SimGetBeepCount());
 }
 
@@ -289,15 +320,15 @@ TEST_F(JobLogPaneTest, TicketValuesFillTheControls) {
     dialog_->SetSetting("com.zelvo.pm.FileName", "Report1");
     dialog_->SetSetting("com.zelvo.pm.JobType", "Locked Print");
     OpenAndShow("Zelvo MF 6200 PS");
-    EXPECT_EQ("alice", TextOf(kUserID));
-    EXPECT_EQ("12345678", TextOf(kPassword));
-    EXPECT_EQ(1, GetControlValue(Control(kEnableUserCode)));
-    EXPECT_EQ("4711", TextOf(kUserCode));
-    EXPECT_EQ("Report1", TextOf(kFileName));
-    EXPECT_EQ(kJobTypeLockedPrint, GetControlValue(Control(kJobType)));
-    EXPECT_TRUE(Enabled(kPassword));
-    EXPECT_FALSE(Enabled(kFileName));
-    EXPECT_TRUE(Enabled(kUserCode));
+    EXPECT_EQ("alice", TextOf(kUserIDEditTextID));
+    EXPECT_EQ("12345678", TextOf(kPasswordEditTextID));
+    EXPECT_EQ(1, GetControlValue(Control(kEnableUserCodeCheckBoxID)));
+    EXPECT_EQ("4711", TextOf(kUserCodeEditTextID));
+    EXPECT_EQ("Report1", TextOf(kFileNameEditTextID));
+    EXPECT_EQ(kJobTypeLockedPrint, GetControlValue(Control(kJobTypePopupID)));
+    EXPECT_TRUE(Enabled(kPasswordEditTextID));
+    EXPECT_FALSE(Enabled(kFileNameEditTextID));
+    EXPECT_TRUE(Enabled(kUserCodeEditTextID));
 }
 
 TEST_F(JobLogPaneTest, StoredValuesThatBreakTheirRuleEmptyTheirFieldOnly) {
@@ -307,17 +338,17 @@ TEST_F(JobLogPaneTest, StoredValuesThatBreakTheirRuleEmptyTheirFieldOnly) {
     dialog_->SetSetting("com.zelvo.pm.FileName", "ThisNameIsTooLong");  // 17
     dialog_->SetSetting("com.zelvo.pm.JobType", "Sample Print");
     OpenAndShow("Zelvo LP 4100 PS");
-    EXPECT_EQ("", TextOf(kUserID));
-    EXPECT_EQ("", TextOf(kPassword));
-    EXPECT_EQ("", TextOf(kUserCode));
-    EXPECT_EQ("", TextOf(kFileName));
-    EXPECT_EQ(kJobTypeSamplePrint, GetControlValue(Control(kJobType)));
+    EXPECT_EQ("", TextOf(kUserIDEditTextID));
+    EXPECT_EQ("", TextOf(kPasswordEditTextID));
+    EXPECT_EQ("", TextOf(kUserCodeEditTextID));
+    EXPECT_EQ("", TextOf(kFileNameEditTextID));
+    EXPECT_EQ(kJobTypeSamplePrint, GetControlValue(Control(kJobTypePopupID)));
 
     dialog_->SetSetting("com.zelvo.pm.UserID", "aliceabcd");  // 9 characters
     dialog_->SetSetting("com.zelvo.pm.UserCode", "12345678");
     ASSERT_EQ(noErr, dialog_->Reload());
-    EXPECT_EQ("", TextOf(kUserID));
-    EXPECT_EQ("12345678", TextOf(kUserCode));
+    EXPECT_EQ("", TextOf(kUserIDEditTextID));
+    EXPECT_EQ("12345678", TextOf(kUserCodeEditTextID));
 }
 
 TEST_F(JobLogPaneTest, JobTypeFromTheTicket) {
@@ -334,30 +365,112 @@ TEST_F(JobLogPaneTest, JobTypeFromTheTicket) {
         ChooseJobType(kJobTypeSamplePrint);
         dialog_->SetSetting("com.zelvo.pm.JobType", step.value);
         ASSERT_EQ(noErr, dialog_->Reload());
-        EXPECT_EQ(step.item, GetControlValue(Control(kJobType)));
+        EXPECT_EQ(step.item, GetControlValue(Control(kJobTypePopupID)));
         EXPECT_EQ(step.item == kJobTypePausedPrint || step.item == kJobTypeSaveDocumentPrint,
-                  Enabled(kFileName));
+                  Enabled(kFileNameEditTextID));
     }
 }
+
+// A ticket of valid values; each case replaces one entry and says what the
+// pane then holds. A stored value that breaks its rule empties its field and
+// no other.
+struct RestoreCase {
+    const char* name;
+    const char* model;
+    const char* key;  // the entry replaced
+    const char* value;
+    SInt16 item;
+    const char* userID;
+    const char* password;
+    bool userCodeOn;
+    const char* userCode;
+    const char* fileName;
+};
+void PrintTo(const RestoreCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RestoreTest : public JobLogPaneTest, public ::testing::WithParamInterface<RestoreCase> {};
+
+TEST_P(RestoreTest, FillsTheFieldsAndEmptiesWhatBreaksItsRule) {
+    const RestoreCase& c = GetParam();
+    const std::pair<std::string, const char*> kStored[] = {{"com.zelvo.pm.UserID", "bob"},
+                                                           {"com.zelvo.pm.Password", "24681357"},
+                                                           {"com.zelvo.pm.UserCode", "4711"},
+                                                           {"com.zelvo.pm.FileName", "minutes"},
+                                                           {"com.zelvo.pm.JobType", "Saved Print"}};
+    for (const auto& entry : kStored)
+        dialog_->SetSetting(entry.first.c_str(), entry.first == c.key ? c.value : entry.second);
+    const std::string userCodeKey = "com.zelvo.pm.EnableUserCode";
+    dialog_->SetSetting(userCodeKey.c_str(),
+                        userCodeKey != c.key || std::string(c.value) == "true");
+    OpenAndShow(c.model);
+    EXPECT_EQ(c.item, GetControlValue(Control(kJobTypePopupID)));
+    EXPECT_EQ(c.userID, TextOf(kUserIDEditTextID));
+    EXPECT_EQ(c.password, TextOf(kPasswordEditTextID));
+    EXPECT_EQ(c.userCodeOn ? 1 : 0, GetControlValue(Control(kEnableUserCodeCheckBoxID)));
+    EXPECT_EQ(c.userCode, TextOf(kUserCodeEditTextID));
+    EXPECT_EQ(c.fileName, TextOf(kFileNameEditTextID));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredValues, RestoreTest,
+    ::testing::Values(
+        RestoreCase{"AllValid", kMF6200, "com.zelvo.pm.UserID", "bob", 5, "bob", "24681357", true,
+                    "4711", "minutes"},
+        RestoreCase{"UserIDOfNineCharacters", kMF6200, "com.zelvo.pm.UserID", "abcdefghi", 5, "",
+                    "24681357", true, "4711", "minutes"},
+        RestoreCase{"UserIDWithAHyphen", kMF6200, "com.zelvo.pm.UserID", "bo-b", 5, "", "24681357",
+                    true, "4711", "minutes"},
+        RestoreCase{"EightDigitPasswordOnAFourDigitModel", kMF5200, "com.zelvo.pm.Password",
+                    "24681357", 5, "bob", "", true, "4711", "minutes"},
+        RestoreCase{"FourDigitPasswordOnAFourDigitModel", kMF5200, "com.zelvo.pm.Password", "2468",
+                    5, "bob", "2468", true, "4711", "minutes"},
+        RestoreCase{"PasswordOfThreeDigits", kMF6200, "com.zelvo.pm.Password", "246", 5, "bob", "",
+                    true, "4711", "minutes"},
+        RestoreCase{"PasswordWithALetter", kMF6200, "com.zelvo.pm.Password", "2468a", 5, "bob", "",
+                    true, "4711", "minutes"},
+        RestoreCase{"UserCodeWithALetter", kMF6200, "com.zelvo.pm.UserCode", "47a1", 5, "bob",
+                    "24681357", true, "", "minutes"},
+        RestoreCase{"UserCodeOfNineDigits", kMF6200, "com.zelvo.pm.UserCode", "123456789", 5, "bob",
+                    "24681357", true, "", "minutes"},
+        RestoreCase{"FileNameOfSeventeenCharacters", kMF6200, "com.zelvo.pm.FileName",
+                    "abcdefghijklmnopq", 5, "bob", "24681357", true, "4711", ""},
+        RestoreCase{"FileNameWithADot", kMF6200, "com.zelvo.pm.FileName", "min.utes", 5, "bob",
+                    "24681357", true, "4711", ""},
+        RestoreCase{"UserCodeSwitchedOff", kMF6200, "com.zelvo.pm.EnableUserCode", "false", 5,
+                    "bob", "24681357", false, "4711", "minutes"},
+        RestoreCase{"JobTypeLocked", kMF6200, "com.zelvo.pm.JobType", "Locked Print", 3, "bob",
+                    "24681357", true, "4711", "minutes"},
+        RestoreCase{"JobTypeInLowerCase", kMF6200, "com.zelvo.pm.JobType", "saved print", 1, "bob",
+                    "24681357", true, "4711", "minutes"},
+        RestoreCase{"JobTypeWithATrailingBlank", kMF6200, "com.zelvo.pm.JobType", "Saved Print ", 1,
+                    "bob", "24681357", true, "4711", "minutes"},
+        RestoreCase{"JobTypeDocumentServer", kMF6200, "com.zelvo.pm.JobType", "Document Server", 7,
+                    "bob", "24681357", true, "4711", "minutes"},
+        // A printer without a document server does not offer it: Normal Print.
+        RestoreCase{"JobTypeDocumentServerWithoutOne", kLP4600, "com.zelvo.pm.JobType",
+                    "Document Server", 1, "bob", "24681357", true, "4711", "minutes"}),
+    CaseName<RestoreCase>);
 
 TEST_F(JobLogPaneTest, MissingEntriesLeaveTheControlsAsTheyAre) {
     OpenAndShow("Zelvo MF 5200 PS");
     ChooseJobType(kJobTypeDocumentServer);
-    Type(kUserID, "bob");
-    SimClickCheckBox(Control(kEnableUserCode));
+    Type(kUserIDEditTextID, "bob");
+    SimClickCheckBox(Control(kEnableUserCodeCheckBoxID));
     ASSERT_EQ(noErr, dialog_->Reload());
-    EXPECT_EQ(kJobTypeDocumentServer, GetControlValue(Control(kJobType)));
-    EXPECT_EQ("bob", TextOf(kUserID));
-    EXPECT_EQ(1, GetControlValue(Control(kEnableUserCode)));
+    EXPECT_EQ(kJobTypeDocumentServer, GetControlValue(Control(kJobTypePopupID)));
+    EXPECT_EQ("bob", TextOf(kUserIDEditTextID));
+    EXPECT_EQ(1, GetControlValue(Control(kEnableUserCodeCheckBoxID)));
 }
 
 TEST_F(JobLogPaneTest, SyncWithoutASettingsTicketChangesNothing) {
     OpenAndShow("Zelvo LP 4100 PS");
-    Type(kUserID, "bob");
+    Type(kUserIDEditTextID, "bob");
     SimSessionSetData(dialog_->session(), CFSTR("PMPrintSettingsTicket"), nullptr);
     EXPECT_EQ(-30891, dialog_->Reload());
     EXPECT_EQ(-30891, dialog_->Commit());
-    EXPECT_EQ("bob", TextOf(kUserID));
+    EXPECT_EQ("bob", TextOf(kUserIDEditTextID));
     EXPECT_EQ(Lines{}, PrintDialog::Alerts());
 }
 
@@ -367,11 +480,11 @@ TEST_F(JobLogPaneTest, CommitWritesTheSevenEntriesInOrder) {
     EnvGuard zone{{"TZ", "Asia/Tokyo"}};
     OpenAndShow("Zelvo MF 6200 PS");
     ChooseJobType(kJobTypeSavedPrint);
-    Type(kUserID, "alice");
-    Type(kPassword, "123456");
-    SimClickCheckBox(Control(kEnableUserCode));
-    Type(kUserCode, "4711");
-    Type(kFileName, "Report1");
+    Type(kUserIDEditTextID, "alice");
+    Type(kPasswordEditTextID, "123456");
+    SimClickCheckBox(Control(kEnableUserCodeCheckBoxID));
+    Type(kUserCodeEditTextID, "4711");
+    Type(kFileNameEditTextID, "Report1");
     ASSERT_EQ(noErr, dialog_->Commit());
     EXPECT_EQ((Lines{"com.zelvo.pm.UserID=alice", "com.zelvo.pm.Password=123456",
                      "com.zelvo.pm.EnableUserCode=true", "com.zelvo.pm.UserCode=4711",
@@ -391,11 +504,11 @@ TEST_F(JobLogPaneTest, CommitWritesTheSevenEntriesInOrder) {
 TEST_F(JobLogPaneTest, DisabledFieldsAreWrittenAsTheyStand) {
     OpenAndShow("Zelvo LP 4100 PS");
     ChooseJobType(kJobTypeSavedPrint);
-    Type(kPassword, "1234");
-    Type(kFileName, "Old");
-    SimClickCheckBox(Control(kEnableUserCode));
-    Type(kUserCode, "99");
-    SimClickCheckBox(Control(kEnableUserCode));  // off again
+    Type(kPasswordEditTextID, "1234");
+    Type(kFileNameEditTextID, "Old");
+    SimClickCheckBox(Control(kEnableUserCodeCheckBoxID));
+    Type(kUserCodeEditTextID, "99");
+    SimClickCheckBox(Control(kEnableUserCodeCheckBoxID));  // off again
     ChooseJobType(kJobTypeNormalPrint);
     ASSERT_EQ(noErr, dialog_->Commit());
     EXPECT_EQ("", dialog_->Setting("com.zelvo.pm.UserID"));
@@ -404,6 +517,26 @@ TEST_F(JobLogPaneTest, DisabledFieldsAreWrittenAsTheyStand) {
     EXPECT_EQ("99", dialog_->Setting("com.zelvo.pm.UserCode"));
     EXPECT_EQ("Old", dialog_->Setting("com.zelvo.pm.FileName"));
     EXPECT_EQ("Normal", dialog_->Setting("com.zelvo.pm.JobType"));
+}
+
+// A refused commit leaves what the last good commit wrote; once the user
+// mends the value the next commit writes the new values.
+TEST_F(JobLogPaneTest, RefusedCommitKeepsWhatTheLastGoodCommitWrote) {
+    OpenAndShow(kLP4100);
+    ChooseJobType(kJobTypeLockedPrint);
+    Type(kUserIDEditTextID, "alice");
+    Type(kPasswordEditTextID, "1234");
+    ASSERT_EQ(noErr, dialog_->Commit());
+    const Lines good = dialog_->Settings();
+    ForceText(Control(kPasswordEditTextID), "123");
+    Type(kUserIDEditTextID, "2");
+    EXPECT_EQ(-9531, dialog_->Commit());
+    EXPECT_EQ(good, dialog_->Settings());
+    Type(kPasswordEditTextID, "9");
+    ASSERT_EQ(noErr, dialog_->Commit());
+    EXPECT_EQ("alice2", dialog_->Setting("com.zelvo.pm.UserID"));
+    EXPECT_EQ("1239", dialog_->Setting("com.zelvo.pm.Password"));
+    EXPECT_EQ(Lines{kPasswordAlert}, PrintDialog::Alerts());
 }
 
 // A commit as the user leaves the pane: the job type, what the fields hold
@@ -431,11 +564,11 @@ TEST_P(CommitTest, ValuesAreTestedByJobType) {
     dialog_->SetSetting("com.zelvo.pm.JobType", "Before");  // what a refused commit must leave
     OpenAndShow(c.model);
     ChooseJobType(c.jobType);
-    if (c.userCodeOn) SimClickCheckBox(Control(kEnableUserCode));
-    ForceText(Control(kUserID), c.userID);
-    ForceText(Control(kPassword), c.password);
-    ForceText(Control(kUserCode), c.userCode);
-    ForceText(Control(kFileName), c.fileName);
+    if (c.userCodeOn) SimClickCheckBox(Control(kEnableUserCodeCheckBoxID));
+    ForceText(Control(kUserIDEditTextID), c.userID);
+    ForceText(Control(kPasswordEditTextID), c.password);
+    ForceText(Control(kUserCodeEditTextID), c.userCode);
+    ForceText(Control(kFileNameEditTextID), c.fileName);
 
     const OSStatus result = dialog_->Commit();
     EXPECT_EQ(c.alerts, PrintDialog::Alerts());
@@ -460,13 +593,6 @@ TEST_P(CommitTest, ValuesAreTestedByJobType) {
         EXPECT_EQ(Lines{"com.zelvo.pm.JobType=Before"}, dialog_->Settings());  // nothing written
     }
 }
-
-const char kLP4100[] = "Zelvo LP 4100 PS";
-const char kMF6200[] = "Zelvo MF 6200 PS";
-const char kUserIDAlert[] = "Enter a valid User ID";
-const char kPasswordAlert[] = "Enter a valid Password";
-const char kUserCodeAlert[] = "Enter a valid User Code";
-const char kFileNameAlert[] = "Enter a valid File Name";
 
 INSTANTIATE_TEST_SUITE_P(
     Commits, CommitTest,
@@ -567,7 +693,78 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    "",
                    "ThisNameIsTooLong",
-                   {kFileNameAlert}}),
+                   {kFileNameAlert}},
+        CommitCase{"LockedWithFiveDigitsOnAFourDigitModel",
+                   kLP4100,
+                   3,
+                   "alice",
+                   "12345",
+                   false,
+                   "",
+                   "",
+                   {kPasswordAlert}},
+        CommitCase{"SavedWithALetterInThePassword",
+                   kMF6200,
+                   5,
+                   "alice",
+                   "12a4",
+                   false,
+                   "",
+                   "",
+                   {kPasswordAlert}},
+        CommitCase{"DocumentServerWithAShortPassword",
+                   kMF5200,
+                   7,
+                   "",
+                   "12",
+                   false,
+                   "",
+                   "",
+                   {kPasswordAlert}},
+        CommitCase{"SaveDocumentWithEmptyUserID",
+                   kMF6200,
+                   6,
+                   "",
+                   "1234",
+                   false,
+                   "",
+                   "plan",
+                   {kUserIDAlert}},
+        CommitCase{
+            "NormalWithAHyphenInTheUserID", kLP4100, 1, "ab-1", "", false, "", "", {kUserIDAlert}},
+        CommitCase{"NormalWithANineCharacterUserID",
+                   kLP4100,
+                   1,
+                   "abcdefghi",
+                   "",
+                   false,
+                   "",
+                   "",
+                   {kUserIDAlert}},
+        // After the user ID fails the password is not tested.
+        CommitCase{"UserIDFailsAndThePasswordIsNotTested",
+                   kLP4100,
+                   3,
+                   "",
+                   "12",
+                   false,
+                   "",
+                   "",
+                   {kUserIDAlert}},
+        CommitCase{"UserCodeWithALetter", kLP4600, 1, "", "", true, "12a", "", {kUserCodeAlert}},
+        // After the user code fails the file name is not tested.
+        CommitCase{"UserCodeFailsAndTheFileNameIsNotTested",
+                   kLP4600,
+                   4,
+                   "alice",
+                   "",
+                   true,
+                   "-1",
+                   "a.b",
+                   {kUserCodeAlert}},
+        CommitCase{"PausedWithEmptyFileName", kLP4100, 4, "eve", "", false, "", "", {}},
+        CommitCase{
+            "SaveDocumentWithEightDigits", kLP4600, 6, "eve", "12345678", false, "", "f", {}}),
     CaseName<CommitCase>);
 
 // ---- The summary ----
@@ -577,6 +774,7 @@ struct SummaryCase {
     SInt16 jobType;
     bool userCodeOn;
     Lines lines;
+    const char* ticketValue;  // what a commit writes under com.zelvo.pm.JobType
 };
 void PrintTo(const SummaryCase& c, std::ostream* os) {
     *os << c.name;
@@ -584,43 +782,52 @@ void PrintTo(const SummaryCase& c, std::ostream* os) {
 
 class SummaryTest : public JobLogPaneTest, public ::testing::WithParamInterface<SummaryCase> {};
 
-TEST_P(SummaryTest, SummaryListsWhatTheJobTypeUses) {
+TEST_P(SummaryTest, SummaryListsWhatTheJobTypeUsesAndTheCommitNamesIt) {
     OpenAndShow("Zelvo MF 6200 PS");
     ChooseJobType(GetParam().jobType);
-    Type(kUserID, "alice");
-    ForceText(Control(kPassword), "1234");
-    ForceText(Control(kFileName), "Report1");
-    ForceText(Control(kUserCode), "4711");
-    if (GetParam().userCodeOn) SimClickCheckBox(Control(kEnableUserCode));
+    Type(kUserIDEditTextID, "alice");
+    ForceText(Control(kPasswordEditTextID), "1234");
+    ForceText(Control(kFileNameEditTextID), "Report1");
+    ForceText(Control(kUserCodeEditTextID), "4711");
+    if (GetParam().userCodeOn) SimClickCheckBox(Control(kEnableUserCodeCheckBoxID));
     EXPECT_EQ(GetParam().lines, dialog_->Summary());
+    ASSERT_EQ(noErr, dialog_->Commit());
+    EXPECT_EQ(GetParam().ticketValue, dialog_->Setting("com.zelvo.pm.JobType"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     JobTypes, SummaryTest,
     ::testing::Values(
-        SummaryCase{"NormalPrint", 1, false, {"Job Type: Normal Print", "User ID: alice"}},
-        SummaryCase{"SamplePrint", 2, false, {"Job Type: Sample Print", "User ID: alice"}},
+        SummaryCase{
+            "NormalPrint", 1, false, {"Job Type: Normal Print", "User ID: alice"}, "Normal"},
+        SummaryCase{
+            "SamplePrint", 2, false, {"Job Type: Sample Print", "User ID: alice"}, "Sample Print"},
         SummaryCase{"LockedPrintWithUserCode",
                     3,
                     true,
-                    {"Job Type: Locked Print", "User ID: alice", "User Code: 4711"}},
+                    {"Job Type: Locked Print", "User ID: alice", "User Code: 4711"},
+                    "Locked Print"},
         SummaryCase{"PausedPrint",
                     4,
                     false,
-                    {"Job Type: Paused Print", "File Name: Report1", "User ID: alice"}},
+                    {"Job Type: Paused Print", "File Name: Report1", "User ID: alice"},
+                    "Paused Print"},
         SummaryCase{"SavedPrint",
                     5,
                     false,
-                    {"Job Type: Saved Print", "File Name: Report1", "User ID: alice"}},
+                    {"Job Type: Saved Print", "File Name: Report1", "User ID: alice"},
+                    "Saved Print"},
         SummaryCase{"SaveDocumentPrintWithUserCode",
                     6,
                     true,
                     {"Job Type: Save Document Print", "File Name: Report1", "User ID: alice",
-                     "User Code: 4711"}},
+                     "User Code: 4711"},
+                    "Save Document Print"},
         SummaryCase{"DocumentServer",
                     7,
                     false,
-                    {"Job Type: Document Server", "File Name: Report1", "User ID: alice"}}),
+                    {"Job Type: Document Server", "File Name: Report1", "User ID: alice"},
+                    "Document Server"}),
     CaseName<SummaryCase>);
 
 TEST_F(JobLogPaneTest, SummaryFollowsTheControlsNotTheTicket) {
@@ -628,40 +835,71 @@ TEST_F(JobLogPaneTest, SummaryFollowsTheControlsNotTheTicket) {
     OpenAndShow("Zelvo LP 4100 PS");
     EXPECT_EQ((Lines{"Job Type: Saved Print", "File Name: ", "User ID: "}), dialog_->Summary());
     ChooseJobType(kJobTypeSamplePrint);
-    SimClickCheckBox(Control(kEnableUserCode));
+    SimClickCheckBox(Control(kEnableUserCodeCheckBoxID));
     EXPECT_EQ((Lines{"Job Type: Sample Print", "User ID: ", "User Code: "}), dialog_->Summary());
 }
 
 // ---- Languages ----
 
-TEST_F(JobLogPaneTest, GermanUserSeesTheGermanPane) {
-    ChooseLanguage(&env_, "de_DE.UTF-8");
+// Where the platform finds the user's language: each environment here asks
+// for German, first or after a language without a translation.
+using Environment = std::vector<std::pair<const char*, const char*>>;
+
+class GermanTest : public JobLogPaneTest, public ::testing::WithParamInterface<Environment> {};
+
+TEST_P(GermanTest, GermanUserSeesTheGermanPane) {
+    ChooseLanguage(&env_, nullptr);
+    for (const auto& variable : GetParam()) env_.Set(variable.first, variable.second);
     dialog_->SetSetting("com.zelvo.pm.JobType", "Save Document Print");
     OpenAndShow("Zelvo MF 6200 PS");
     EXPECT_EQ("Auftragsprotokoll", Str(dialog_->title()));
-    EXPECT_EQ("4-8 Ziffern", TextOf(kPasswordNote));
-    EXPECT_EQ("Dokumentenserver",
-              Take(SimCopyMenuItemText(GetControlPopupMenuHandle(Control(kJobType)), 7)));
-    Type(kUserID, "anna");
-    EXPECT_EQ((Lines{"Auftragsart: Speichern und drucken", "Dateiname: ", "Benutzer-ID: anna"}),
-              dialog_->Summary());
+    const struct {
+        SInt32 id;
+        const char* text;
+    } kTexts[] = {{kJobTypeLabelID, "Auftragsart:"},
+                  {kUserIDLabelID, "Benutzer-ID:"},
+                  {kPasswordLabelID, "Kennwort:"},
+                  {kPasswordNoteID, "4-8 Ziffern"},
+                  {kUserCodeLabelID, "Benutzercode:"},
+                  {kFileNameLabelID, "Dateiname:"},
+                  {kEnableUserCodeCheckBoxID, "Benutzercode verwenden"}};
+    for (const auto& expected : kTexts) EXPECT_EQ(expected.text, TextOf(expected.id));
+    MenuRef jobTypes = GetControlPopupMenuHandle(Control(kJobTypePopupID));
+    EXPECT_EQ("Normaldruck", Take(SimCopyMenuItemText(jobTypes, 1)));
+    EXPECT_EQ("Dokumentenserver", Take(SimCopyMenuItemText(jobTypes, 7)));
 
-    ChooseJobType(kJobTypeLockedPrint);
-    SimClickCheckBox(Control(kEnableUserCode));
-    ForceText(Control(kUserCode), "x");
+    SimClickCheckBox(Control(kEnableUserCodeCheckBoxID));
+    ForceText(Control(kUserCodeEditTextID), "12x");
     EXPECT_EQ(-9531, dialog_->Commit());
-    EXPECT_EQ((Lines{"Bitte ein gültiges Kennwort eingeben",
-                     "Bitte einen gültigen Benutzercode eingeben"}),
-              PrintDialog::Alerts());
+    Type(kUserIDEditTextID, "anna");
+    EXPECT_EQ((Lines{"Auftragsart: Speichern und drucken", "Dateiname: ", "Benutzer-ID: anna",
+                     "Benutzercode: 12x"}),
+              dialog_->Summary());
+    ChooseJobType(kJobTypeLockedPrint);
+    EXPECT_EQ(-9531, dialog_->Commit());
+    EXPECT_EQ(
+        (Lines{"Bitte eine gültige Benutzer-ID eingeben",
+               "Bitte einen gültigen Benutzercode eingeben", "Bitte ein gültiges Kennwort eingeben",
+               "Bitte einen gültigen Benutzercode eingeben"}),
+        PrintDialog::Alerts());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, GermanTest,
+    ::testing::Values(Environment{{"LANG", "de_DE.UTF-8"}}, Environment{{"LANGUAGE", "de"}},
+                      Environment{{"LC_MESSAGES", "de_AT.UTF-8"}},
+                      Environment{{"LANGUAGE", "fr:de"}, {"LANG", "fr_FR.UTF-8"}}));
 
 TEST_F(JobLogPaneTest, LanguageWithoutATranslationShowsEnglish) {
     ChooseLanguage(&env_, "fr_FR.UTF-8");
     OpenAndShow("Zelvo LP 4100 PS");
     EXPECT_EQ("Job Log", Str(dialog_->title()));
     EXPECT_EQ("Normal Print",
-              Take(SimCopyMenuItemText(GetControlPopupMenuHandle(Control(kJobType)), 1)));
+              Take(SimCopyMenuItemText(GetControlPopupMenuHandle(Control(kJobTypePopupID)), 1)));
     EXPECT_EQ((Lines{"Job Type: Normal Print", "User ID: "}), dialog_->Summary());
+    ChooseJobType(kJobTypeSamplePrint);
+    EXPECT_EQ(-9531, dialog_->Commit());
+    EXPECT_EQ(Lines{kUserIDAlert}, PrintDialog::Alerts());
 }
 
 TEST_F(JobLogPaneTest, GermanTableTranslatesEveryText) {
@@ -725,18 +963,18 @@ INSTANTIATE_TEST_SUITE_P(
 // pane or its fields.
 TEST_F(JobLogPaneTest, UserPaneOutlivesThePane) {
     OpenAndShow("Zelvo MF 6200 PS");
-    ControlRef userID = Control(kUserID);
+    ControlRef userID = Control(kUserIDEditTextID);
     const UInt32 before = SimGetDrawCount(userID);
     ChooseJobType(kJobTypeSavedPrint);  // the pane follows the popup
     EXPECT_GT(SimGetDrawCount(userID), before);
-    EXPECT_TRUE(Enabled(kFileName));
+    EXPECT_TRUE(Enabled(kFileNameEditTextID));
 
     dialog_->Terminate();
     const UInt32 afterTerminate = SimGetDrawCount(userID);
     ChooseJobType(kJobTypeLockedPrint);
-    SimClickCheckBox(Control(kEnableUserCode));
+    SimClickCheckBox(Control(kEnableUserCodeCheckBoxID));
     EXPECT_EQ(afterTerminate, SimGetDrawCount(userID));
-    EXPECT_TRUE(Enabled(kFileName));  // nobody follows the popup any more
+    EXPECT_TRUE(Enabled(kFileNameEditTextID));  // nobody follows the popup any more
     EXPECT_EQ(nullptr, GetControlReference(userID));
     EXPECT_EQ(12, SimTypeText(userID, "no-limit-now"));
     EXPECT_EQ(noErr, SimPaste(userID, "!"));

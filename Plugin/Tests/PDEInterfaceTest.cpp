@@ -408,7 +408,7 @@ TEST_F(DispatcherTest, SummaryHandsOverBothArraysOnSuccess) {
         EXPECT_EQ(values, gRecorder.values);
         EXPECT_EQ(append ? 1 : 0, CFArrayGetCount(titles));
         EXPECT_EQ(append ? 1 : 0, CFArrayGetCount(values));
-        EXPECT_EQ(1, CFGetRetainCount(titles));  // the caller's only
+        EXPECT_EQ(1, SimGetRetainCount(titles));  // the caller's only
         CFRelease(titles);
         CFRelease(values);
     }

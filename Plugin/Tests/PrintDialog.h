@@ -1,6 +1,7 @@
 // The print dialog and the printing system as the pane meets them, for the
-// pane's tests: the platform's SimPrintDialog on the bundle, with the test's
-// view of it (summary lines, settings entries, alerts, controls by ID).
+// pane's tests: the platform's SimPrintDialog on the bundle (or around a pane
+// the test makes itself), with the test's view of it (summary lines, settings
+// entries, alerts, controls by ID).
 #ifndef JOBLOG_PLUGIN_PRINTDIALOG_H
 #define JOBLOG_PLUGIN_PRINTDIALOG_H
 
@@ -9,10 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "JobLogControls.h"
 #include "PluginTestSupport.h"
 #include "SimPrintDialog.h"
-
-const OSType kJobLogSignature = 0x6A6C6F67;  // 'jlog'
 
 class PrintDialog {
   public:
@@ -20,6 +20,12 @@ class PrintDialog {
     explicit PrintDialog(const std::string& bundlePath) {
         Owned<CFStringRef> path(MakeString(bundlePath));
         dialog_.LoadBundle(path.get());
+    }
+    // No bundle: the dialog's window for the printer, its user pane shown, for
+    // a pane the test makes and drives itself.
+    explicit PrintDialog(CFStringRef makeAndModel) {
+        dialog_.MakeWindow(makeAndModel);
+        dialog_.ShowUserPane(true);
     }
 
     PrintDialog(const PrintDialog&) = delete;
@@ -73,8 +79,15 @@ class PrintDialog {
     // The summary as "title: value" lines.
     std::vector<std::string> Summary() {
         CFArrayRef titles = nullptr, values = nullptr;
-        std::vector<std::string> lines;
         if (dialog_.GetSummary(&titles, &values) != noErr) return {"<failed>"};
+        std::vector<std::string> lines = SummaryLines(titles, values);
+        CFRelease(titles);
+        CFRelease(values);
+        return lines;
+    }
+    // A summary's titles and values as "title: value" lines.
+    static std::vector<std::string> SummaryLines(CFArrayRef titles, CFArrayRef values) {
+        std::vector<std::string> lines;
         EXPECT_EQ(CFArrayGetCount(titles), CFArrayGetCount(values))
             << "the summary's arrays differ in length";
         for (CFIndex i = 0; i < CFArrayGetCount(titles) && i < CFArrayGetCount(values); ++i) {
@@ -82,8 +95,6 @@ class PrintDialog {
                             ": " +
                             Str(static_cast<CFStringRef>(CFArrayGetValueAtIndex(values, i))));
         }
-        CFRelease(titles);
-        CFRelease(values);
         return lines;
     }
 

@@ -4,11 +4,7 @@
 # ERROR: line, the printer receives none of the document, and the next job on
 # the same queue prints. The queue keeps CUPS's default error policy,
 # stop-printer: a failing filter stops its job, never the queue.
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/cups-harness.sh"
-source "$here/checks.sh"
-trap cups_stop EXIT
+source "$(dirname "$0")/cups-test.sh"
 
 cups_start "$JOBLOG_FILTER"
 cups_add_queue office "$PPD_LP4100" -o printer-error-policy=stop-printer

@@ -5,11 +5,7 @@
 # request after the first line, before any page, and a printer of this line
 # (Ghostscript with the prelude) is asked to lock it; a held job that is no
 # PostScript stops with the filter's line and the printer receives nothing.
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/cups-harness.sh"
-source "$here/checks.sh"
-trap cups_stop EXIT
+source "$(dirname "$0")/cups-test.sh"
 
 cups_start "$JOBLOG_FILTER"
 cups_add_queue office "$JOBLOG_SOURCE/Filter/Tests/Fixtures/joblog-lp4100.ppd"

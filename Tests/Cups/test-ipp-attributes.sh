@@ -4,11 +4,7 @@
 # carrying them (sent with ipptool, as such a client sends it) reaches the
 # printer as a locked job under that user and account, our own options win
 # where a job carries both, and a PIN that arrives hashed stops the job.
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/cups-harness.sh"
-source "$here/checks.sh"
-trap cups_stop EXIT
+source "$(dirname "$0")/cups-test.sh"
 
 cups_start "$JOBLOG_FILTER"
 cups_add_queue office "$PPD_MF6200"

@@ -7,11 +7,7 @@
 # given with lp, the time stamp in the client's zone; and a printer without
 # these procedures (plain Ghostscript) must print the same pages as from the
 # job without the snippet.
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/cups-harness.sh"
-source "$here/checks.sh"
-trap cups_stop EXIT
+source "$(dirname "$0")/cups-test.sh"
 
 cups_start "$JOBLOG_FILTER"
 work=$CUPS_DIR/work

@@ -2,11 +2,7 @@
 # 50 jobs with options of their own, submitted at once on two queues: every
 # job completes, and the printer receives each job's own values, none lost or
 # mixed up. Prints how long the scheduler took to print them all.
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/cups-harness.sh"
-source "$here/checks.sh"
-trap cups_stop EXIT
+source "$(dirname "$0")/cups-test.sh"
 
 jobs=50
 job_types=("Normal" "Locked Print" "Sample Print" "Document Server" "Paused Print" "Saved Print"

@@ -5,11 +5,7 @@
 # accounting and PINs arrive beside ours. For each form the test checks what
 # cupsd put into the filter's options argument and what the printer (the
 # Ghostscript prelude) received.
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/cups-harness.sh"
-source "$here/checks.sh"
-trap cups_stop EXIT
+source "$(dirname "$0")/cups-test.sh"
 
 cups_start "$JOBLOG_FILTER"
 cups_add_queue office "$PPD_LP4100"

@@ -5,11 +5,7 @@
 # filter as its requesting user); a user ID from the queue's defaults still
 # wins. A queue whose default job type takes no password (Sample Print, set
 # as a -default that cupsd adds to every job) still locks a PIN job.
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/cups-harness.sh"
-source "$here/checks.sh"
-trap cups_stop EXIT
+source "$(dirname "$0")/cups-test.sh"
 
 fixtures=$JOBLOG_SOURCE/Filter/Tests/Fixtures
 cups_start "$JOBLOG_FILTER"

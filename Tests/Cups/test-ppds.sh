@@ -4,11 +4,7 @@
 # offers what the pane offers for the model in the pane's English and German
 # texts, and a queue of the private cupsd lists the group's options to lp
 # users (lpoptions -l) with the model's choices and its make and model.
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/cups-harness.sh"
-source "$here/checks.sh"
-trap cups_stop EXIT
+source "$(dirname "$0")/cups-test.sh"
 
 ppd_dir=$JOBLOG_SOURCE/Filter/PPD
 resources=$JOBLOG_SOURCE/Plugin/Resources

@@ -3,11 +3,7 @@
 # the job's owner sees com.zelvo.pm.Password and another user does not, for a
 # held job and for the same job completed, in the history. The private cupsd
 # runs with the JobPrivateValues line the README gives for production servers.
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/cups-harness.sh"
-source "$here/checks.sh"
-trap cups_stop EXIT
+source "$(dirname "$0")/cups-test.sh"
 
 cups_start "$JOBLOG_FILTER"
 cups_add_queue office "$PPD_LP4100"

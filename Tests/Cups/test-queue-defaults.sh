@@ -5,11 +5,7 @@
 # PPD's *Default lines, as the web interface's "Set Default Options" does)
 # fill what an lp job leaves out; a password set as a queue default is never
 # used; and a password the model cannot take stops the job with its line.
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/cups-harness.sh"
-source "$here/checks.sh"
-trap cups_stop EXIT
+source "$(dirname "$0")/cups-test.sh"
 
 fixtures=$JOBLOG_SOURCE/Filter/Tests/Fixtures
 cups_start "$JOBLOG_FILTER"

@@ -2,11 +2,7 @@
 # A job whose time zone names a FIFO (or any other file) cannot stall the
 # queue: joblogfilter takes only POSIX TZ rules, the job prints with the
 # stamp in the server's zone, and the next job prints too.
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/cups-harness.sh"
-source "$here/checks.sh"
-trap cups_stop EXIT
+source "$(dirname "$0")/cups-test.sh"
 
 cups_start "$JOBLOG_FILTER"
 cups_add_queue office "$PPD_LP4100"

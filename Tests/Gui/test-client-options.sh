@@ -7,11 +7,7 @@
 # job-billing (digits, empty, a project name), per-user defaults passed on as
 # typed; a held job without a user ID held under the job's user, one without
 # a file name named after its title. No row ever gets "Custom" to the printer.
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../Cups/cups-harness.sh"
-source "$here/../Cups/checks.sh"
-trap cups_stop EXIT
+source "$(dirname "$0")/../Cups/cups-test.sh"
 
 cups_start "$JOBLOG_FILTER"
 # office: the MF 6200 as shipped; custom: its user ID's default is the bare

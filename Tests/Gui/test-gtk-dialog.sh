@@ -12,17 +12,9 @@
 # Screenshots of the dialogs are kept in $JOBLOG_ARTIFACTS/screenshots; with
 # JOBLOG_UPDATE_SCREENSHOT=1 the English Job Log section of the MF 6200
 # replaces the README's picture (Tests/Gui/gtk-job-log.png).
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../Cups/cups-harness.sh"
-source "$here/../Cups/checks.sh"
+source "$(dirname "$0")/../Cups/cups-test.sh"
 program=${1:?the gtk-print-dialog program}
 : "${JOBLOG_ARTIFACTS:?where the screenshots go}"
-
-trap cups_stop EXIT
-# A test stopped from outside still stops everything it started.
-trap 'exit 143' TERM
-trap 'exit 130' INT
 
 for tool in xvfb-run xauth Xvfb; do
   command -v "$tool" > /dev/null ||

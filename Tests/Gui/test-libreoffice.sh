@@ -6,16 +6,8 @@
 # values; the printer (capture backend, Ghostscript playing a printer of
 # this line) must receive a Sample Print job held under the user's login
 # name.
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../Cups/cups-harness.sh"
-source "$here/../Cups/checks.sh"
+source "$(dirname "$0")/../Cups/cups-test.sh"
 source "$here/ordinary-user.sh"
-
-trap cups_stop EXIT
-# A test stopped from outside still stops everything it started.
-trap 'exit 143' TERM
-trap 'exit 130' INT
 
 command -v soffice > /dev/null ||
   cups_fail "soffice is missing (scripts/install-deps.sh installs libreoffice-writer)"

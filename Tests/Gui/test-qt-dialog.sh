@@ -16,18 +16,10 @@
 # Screenshots of the dialogs are kept in $JOBLOG_ARTIFACTS/screenshots
 # (qt-*.png); with JOBLOG_UPDATE_SCREENSHOT=1 the Advanced tab of the Sample
 # Print case replaces the README's picture (Tests/Gui/qt-job-log.png).
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../Cups/cups-harness.sh"
-source "$here/../Cups/checks.sh"
+source "$(dirname "$0")/../Cups/cups-test.sh"
 source "$here/ordinary-user.sh"
 program=${1:?the qt-print-dialog program}
 : "${JOBLOG_ARTIFACTS:?where the screenshots go}"
-
-trap cups_stop EXIT
-# A test stopped from outside still stops everything it started.
-trap 'exit 143' TERM
-trap 'exit 130' INT
 
 for tool in xvfb-run xauth Xvfb; do
   command -v "$tool" > /dev/null ||

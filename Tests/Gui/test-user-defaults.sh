@@ -8,17 +8,9 @@
 # which is why a password does not belong there.
 #
 #   test-user-defaults.sh GTK-PRINT-DIALOG
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../Cups/cups-harness.sh"
-source "$here/../Cups/checks.sh"
+source "$(dirname "$0")/../Cups/cups-test.sh"
 source "$here/ordinary-user.sh"
 gtk_program=${1:?the gtk-print-dialog program}
-
-trap cups_stop EXIT
-# A test stopped from outside still stops everything it started.
-trap 'exit 143' TERM
-trap 'exit 130' INT
 
 for tool in xvfb-run xauth Xvfb; do
   command -v "$tool" > /dev/null ||

@@ -4,15 +4,7 @@
 # queue's PPD on the server takes them, and the next plain lp job prints
 # with them. A password set there as a default never reaches a job: the PPD
 # is public, so the filter never takes a password from it.
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../Cups/cups-harness.sh"
-source "$here/../Cups/checks.sh"
-
-trap cups_stop EXIT
-# A test stopped from outside still stops everything it started.
-trap 'exit 143' TERM
-trap 'exit 130' INT
+source "$(dirname "$0")/../Cups/cups-test.sh"
 
 /usr/bin/python3 -c 'import selenium' 2> /dev/null ||
   cups_fail "/usr/bin/python3 cannot import selenium (scripts/install-deps.sh installs python3-selenium)"

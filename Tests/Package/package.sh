@@ -17,14 +17,12 @@ PPD_DIR=/usr/share/ppd/zelvo
 # there; lpadmin -m takes that name.
 PPD_NAME_PREFIX=lsb/usr/zelvo
 
-# The models of the tree: every PPD in Filter/PPD that git tracks (the
-# package is built from the tracked files), so a model added there that the
-# package misses fails the tests.
+# The models of the tree: every PPD in Filter/PPD among the tree's files (the
+# package is built from them), so a model added there that the package misses
+# fails the tests.
 tree_ppds() {
-  local ppd
-  git -C "$JOBLOG_SOURCE/Filter/PPD" ls-files -- '*.ppd' | while read -r ppd; do
-    [ -e "$JOBLOG_SOURCE/Filter/PPD/$ppd" ] && echo "$ppd"
-  done
+  bash "$JOBLOG_SOURCE/scripts/tree-files.sh" "$JOBLOG_SOURCE" 'Filter/PPD/*.ppd' |
+    tr '\0' '\n' | sed 's|^Filter/PPD/||'
 }
 
 # The value of one main keyword of a PPD, without its quotes.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package twice, as make deb does, and checks it:
 # - the two builds are byte-identical, source package and all, although they
-#   were built in different directories;
+#   were built in different directories, the second from a copy of the tree
+#   without git, as a release tarball unpacks;
 # - the build leaves nothing in the source tree or beside it;
 # - the package holds exactly joblogfilter (root, 0755) in CUPS's filter
 #   directory, every PPD of Filter/PPD under /usr/share/ppd/zelvo (0644, as
@@ -22,24 +23,30 @@ source "$here/package.sh"
 # obj-*, and dpkg-buildpackage's results beside the tree. (Only there: other
 # tests running meanwhile may leave files of their own elsewhere.)
 tree_state() {
-  git -C "$JOBLOG_SOURCE" status --porcelain --untracked-files=all --ignored -- debian 'obj-*'
+  (cd "$JOBLOG_SOURCE" && find debian obj-* -print 2> /dev/null | sort)
   ls -a "$JOBLOG_SOURCE/.." | grep -F "${PACKAGE}_" || true
 }
 
 rm -rf "$JOBLOG_PACKAGE_WORK"
 mkdir -p "$JOBLOG_PACKAGE_WORK"
 tree_before=$(tree_state)
-for build in first second/elsewhere; do
-  bash "$JOBLOG_SOURCE/scripts/build-deb.sh" "$JOBLOG_PACKAGE_WORK/$build" > /dev/null ||
-    { echo "FAIL: scripts/build-deb.sh $JOBLOG_PACKAGE_WORK/$build" >&2; exit 1; }
-done
-check_eq "the source tree after two package builds (git status, files beside the tree)" \
+bash "$JOBLOG_SOURCE/scripts/build-deb.sh" "$PACKAGE_BUILD" > /dev/null ||
+  { echo "FAIL: scripts/build-deb.sh $PACKAGE_BUILD" >&2; exit 1; }
+# The tree's files, as a release tarball holds them: no .git, no build/.
+unpacked_tree=$JOBLOG_PACKAGE_WORK/tarball/$PACKAGE-$VERSION
+mkdir -p "$unpacked_tree"
+bash "$JOBLOG_SOURCE/scripts/tree-files.sh" "$JOBLOG_SOURCE" |
+  tar -C "$JOBLOG_SOURCE" --null --no-recursion -T - -cf - | tar -C "$unpacked_tree" -xf -
+second=$JOBLOG_PACKAGE_WORK/second/elsewhere
+bash "$unpacked_tree/scripts/build-deb.sh" "$second" > /dev/null ||
+  { echo "FAIL: scripts/build-deb.sh $second in a tree without git" >&2; exit 1; }
+check_eq "the source tree after two package builds (debian/, obj-*, files beside the tree)" \
   "$tree_before" "$(tree_state)"
 [ -f "$PACKAGE_DEB" ] || { echo "FAIL: no $PACKAGE_DEB" >&2; exit 1; }
 
-# Reproducible: every result but the build's own records (.buildinfo with
-# the build's environment, .changes with its checksum) is the same.
-second=$JOBLOG_PACKAGE_WORK/second/elsewhere
+# Reproducible, with git or without: every result but the build's own records
+# (.buildinfo with the build's environment, .changes with its checksum) is the
+# same.
 results=$(cd "$PACKAGE_BUILD" && ls "${PACKAGE}"*.deb "${PACKAGE}_$VERSION".dsc "${PACKAGE}_$VERSION".tar.*)
 check_eq "results of the second build" "$results" \
   "$(cd "$second" && ls "${PACKAGE}"*.deb "${PACKAGE}_$VERSION".dsc "${PACKAGE}_$VERSION".tar.*)"

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "FixtureInstance.h"
+#include "JobLogControls.h"
 #include "JobLogPlatform.h"
 
 namespace {
@@ -28,7 +29,9 @@ namespace {
 #define kBundleID "com.zelvo.test.pdehost.FixturePane"
 #define kCreator "com.zelvo.printingmanager"
 
-const OSType kSignature = 0x6A6C6F67;  // 'jlog'
+// The note is the fixture's own; the other controls have the Job Log pane's
+// signature and IDs, which pdehost's Job Log commands find.
+const SInt32 kNoteID = 103;
 const OSStatus kNoContextErr = -9530;
 const OSStatus kStayInPaneErr = -9531;
 
@@ -272,7 +275,7 @@ OSStatus Prologue(PMPDEContext* context, OSType* creator, CFStringRef* userOptio
                   CFStringRef* title, UInt32* maxH, UInt32* maxV) {
     const OSStatus steered = SteeredResult("prologue", noErr);
     if (steered != noErr) return steered;
-    *creator = kSignature;
+    *creator = kJobLogSignature;
     *userOptionKind = CFSTR("com.zelvo.test.pdehost.FixtureKind");
     *title = CopyLocalized(CFSTR("Fixture"));
     *maxH = 300;
@@ -304,11 +307,14 @@ OSStatus Initialize(PMPDEContext context, PMPDEFlags*, PMPDERef, ControlRef user
         SInt32 id;
         ControlRef* field;
         const FieldRule* rule;
-    } const controls[] = {{1, &pane->userID, &kUserIDRule},     {2, &pane->jobType, nullptr},
-                          {3, &pane->password, &kPasswordRule}, {4, &pane->useCode, nullptr},
-                          {5, &pane->code, &kCodeRule},         {103, &pane->note, nullptr}};
+    } const controls[] = {{kUserIDEditTextID, &pane->userID, &kUserIDRule},
+                          {kJobTypePopupID, &pane->jobType, nullptr},
+                          {kPasswordEditTextID, &pane->password, &kPasswordRule},
+                          {kEnableUserCodeCheckBoxID, &pane->useCode, nullptr},
+                          {kUserCodeEditTextID, &pane->code, &kCodeRule},
+                          {kNoteID, &pane->note, nullptr}};
     for (const auto& control : controls) {
-        const ControlID id = {kSignature, control.id};
+        const ControlID id = {kJobLogSignature, control.id};
         GetControlByID(window, &id, control.field);
         if (control.rule == nullptr || *control.field == nullptr) continue;
         SetControlReference(*control.field, const_cast<FieldRule*>(control.rule));

@@ -1,5 +1,6 @@
 /* CFBase.h: Core Foundation's object model: CFTypeRef, CFIndex, allocators,
- * CFRetain, CFRelease, CFGetRetainCount, CFEqual and CFGetTypeID.
+ * CFRetain, CFRelease, CFEqual and CFGetTypeID (the tests read a count with
+ * SimGetRetainCount, PlatformSimulation.h).
  * Reproduces the platform's reference counting: an object starts with one
  * reference, which belongs to whoever called the Create or Copy function;
  * the last CFRelease frees it. Constants (CFSTR strings, constant UUIDs, the
@@ -32,7 +33,6 @@ enum { kCFCompareLessThan = -1, kCFCompareEqualTo = 0, kCFCompareGreaterThan = 1
 
 CFTypeRef CFRetain(CFTypeRef object);
 void CFRelease(CFTypeRef object);
-CFIndex CFGetRetainCount(CFTypeRef object);
 Boolean CFEqual(CFTypeRef object1, CFTypeRef object2);
 CFTypeID CFGetTypeID(CFTypeRef object);
 

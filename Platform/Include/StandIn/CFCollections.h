@@ -1,7 +1,7 @@
 /* CFCollections.h: arrays and dictionaries: CFArrayCreateMutable,
  * CFArrayAppendValue, CFArrayGetCount, CFArrayGetValueAtIndex,
- * CFDictionaryGetCount, CFDictionaryGetValue, CFDictionaryGetValueIfPresent,
- * CFDictionaryContainsKey and their type IDs, with kCFTypeArrayCallBacks.
+ * CFDictionaryGetValue, CFDictionaryGetValueIfPresent and their type IDs,
+ * with kCFTypeArrayCallBacks.
  * Reproduces the platform's ownership: an array made with
  * kCFTypeArrayCallBacks retains each value appended and releases them all
  * when it is freed; with NULL callbacks it stores the pointers as they are.
@@ -47,10 +47,8 @@ CFIndex CFArrayGetCount(CFArrayRef theArray);
 const void* CFArrayGetValueAtIndex(CFArrayRef theArray, CFIndex idx);
 
 CFTypeID CFDictionaryGetTypeID(void);
-CFIndex CFDictionaryGetCount(CFDictionaryRef theDict);
 const void* CFDictionaryGetValue(CFDictionaryRef theDict, const void* key);
 Boolean CFDictionaryGetValueIfPresent(CFDictionaryRef theDict, const void* key, const void** value);
-Boolean CFDictionaryContainsKey(CFDictionaryRef theDict, const void* key);
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,7 @@
-/* CFData.h: immutable byte buffers: CFDataCreate, CFDataGetLength,
- * CFDataGetBytePtr and CFDataGetTypeID. The data object keeps its own copy
- * of the bytes. */
+/* CFData.h: immutable byte buffers, as reading a file through CFURL gives
+ * them and a property list is made from them; the pane only passes them on,
+ * so no call reads one (the tests make and read them through
+ * PlatformSimulation.h). A data object keeps its own copy of the bytes. */
 #ifndef JOBLOG_STANDIN_CFDATA_H
 #define JOBLOG_STANDIN_CFDATA_H
 
@@ -11,11 +12,6 @@ extern "C" {
 #endif
 
 typedef const struct OpaqueCFData* CFDataRef;
-
-CFTypeID CFDataGetTypeID(void);
-CFDataRef CFDataCreate(CFAllocatorRef allocator, const UInt8* bytes, CFIndex length);
-CFIndex CFDataGetLength(CFDataRef theData);
-const UInt8* CFDataGetBytePtr(CFDataRef theData);
 
 #ifdef __cplusplus
 }

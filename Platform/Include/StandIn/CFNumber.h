@@ -1,10 +1,8 @@
 /* CFNumber.h: numbers and Booleans: CFNumberCreate, CFNumberGetValue,
  * kCFBooleanTrue, kCFBooleanFalse, CFBooleanGetValue and their type IDs.
- * Reproduces the platform's conversions: CFNumberGetValue stores the value
- * converted to the asked type and returns false when the conversion loses
- * anything (out of range, a fraction, precision). kCFNumberLongType and
- * kCFNumberCFIndexType are pointer-sized, which is what a ticket reference
- * travels in. The two Booleans are constants. */
+ * The one number type is kCFNumberLongType, pointer-sized, which is what a
+ * ticket reference travels in and what the pane reads; any other type makes
+ * no number and reads nothing. The two Booleans are constants. */
 #ifndef JOBLOG_STANDIN_CFNUMBER_H
 #define JOBLOG_STANDIN_CFNUMBER_H
 
@@ -18,26 +16,12 @@ typedef const struct OpaqueCFNumber* CFNumberRef;
 typedef const struct OpaqueCFBoolean* CFBooleanRef;
 
 typedef CFIndex CFNumberType;
-enum {
-    kCFNumberSInt8Type = 1,
-    kCFNumberSInt16Type = 2,
-    kCFNumberSInt32Type = 3,
-    kCFNumberSInt64Type = 4,
-    kCFNumberFloat32Type = 5,
-    kCFNumberFloat64Type = 6,
-    kCFNumberCharType = 7,
-    kCFNumberShortType = 8,
-    kCFNumberIntType = 9,
-    kCFNumberLongType = 10,
-    kCFNumberLongLongType = 11,
-    kCFNumberFloatType = 12,
-    kCFNumberDoubleType = 13,
-    kCFNumberCFIndexType = 14
-};
+enum { kCFNumberLongType = 10 };
 
 CFTypeID CFNumberGetTypeID(void);
-/* NULL for an unknown number type. */
+/* NULL for any type but kCFNumberLongType. */
 CFNumberRef CFNumberCreate(CFAllocatorRef allocator, CFNumberType theType, const void* valuePtr);
+/* Stores the value as a long; false, storing nothing, for any other type. */
 Boolean CFNumberGetValue(CFNumberRef number, CFNumberType theType, void* valuePtr);
 
 extern const CFBooleanRef kCFBooleanTrue;

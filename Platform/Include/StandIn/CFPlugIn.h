@@ -1,6 +1,6 @@
-/* CFPlugIn.h: plug-ins: CFPlugInCreate, CFPlugInGetTypeID,
- * CFPlugInFindFactoriesForPlugInType, CFPlugInInstanceCreate,
- * CFPlugInAddInstanceForFactory and CFPlugInRemoveInstanceForFactory.
+/* CFPlugIn.h: plug-ins: CFPlugInCreate, CFPlugInFindFactoriesForPlugInType,
+ * CFPlugInInstanceCreate, CFPlugInAddInstanceForFactory and
+ * CFPlugInRemoveInstanceForFactory.
  *
  * A plug-in is a bundle (CFPlugInRef is CFBundleRef) whose Info.plist
  * registers its factories and types as the platform's static registration
@@ -34,7 +34,6 @@ extern "C" {
 typedef struct OpaqueCFBundle* CFPlugInRef;
 typedef void* (*CFPlugInFactoryFunction)(CFAllocatorRef allocator, CFUUIDRef typeUUID);
 
-CFTypeID CFPlugInGetTypeID(void);
 /* The bundle at plugInURL with its registration; the caller releases it. */
 CFPlugInRef CFPlugInCreate(CFAllocatorRef allocator, CFURLRef plugInURL);
 /* The UUIDs of the registered factories that make typeUUID, in the order

@@ -1,7 +1,7 @@
 /* CFString.h: immutable strings: CFSTR, CFStringCreateWithCString,
  * CFStringCreateWithFormat, CFStringCreateCopy, CFStringGetLength,
- * CFStringGetCharacterAtIndex, CFStringGetCString, CFStringGetPascalString,
- * CFStringCompare and CFStringGetTypeID.
+ * CFStringGetCharacterAtIndex, CFStringGetPascalString, CFStringCompare and
+ * CFStringGetTypeID.
  * A string holds UTF-16 code units, so its length counts UTF-16 units.
  * CFSTR constants are interned by content and live for the whole process.
  * Encodings: UTF-8, ASCII and Mac OS Roman (through iconv's "MACINTOSH");
@@ -50,11 +50,6 @@ CFStringRef CFStringCreateWithFormatAndArguments(CFAllocatorRef alloc,
 
 CFIndex CFStringGetLength(CFStringRef theString);
 UniChar CFStringGetCharacterAtIndex(CFStringRef theString, CFIndex idx);
-
-/* Writes the text and a terminating NUL; false when the encoding lacks a
- * character or bufferSize cannot hold the text and the NUL. */
-Boolean CFStringGetCString(CFStringRef theString, char* buffer, CFIndex bufferSize,
-                           CFStringEncoding encoding);
 
 /* Writes a length byte and the encoded text; false when the encoding lacks
  * a character, the text needs more than 255 bytes or more than

@@ -1,5 +1,4 @@
-/* CFURL.h: file URLs: CFURLCreateWithFileSystemPath,
- * CFURLGetFileSystemRepresentation and
+/* CFURL.h: file URLs: CFURLCreateWithFileSystemPath and
  * CFURLCreateDataAndPropertiesFromResource.
  * Only POSIX paths exist; a relative path is taken against the current
  * directory when the URL is made. Reading a resource reads the whole file;
@@ -29,10 +28,6 @@ enum {
 
 CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef allocator, CFStringRef filePath,
                                        CFURLPathStyle pathStyle, Boolean isDirectory);
-/* Writes the path as a NUL-terminated UTF-8 string; false when it does not
- * fit in maxBufLen bytes. */
-Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean resolveAgainstBase, UInt8* buffer,
-                                         CFIndex maxBufLen);
 /* Reads the file into a new data object that the caller releases. On
  * failure returns false, stores NULL and, if errorCode is given, one of the
  * codes above. properties and desiredProperties must be NULL. */

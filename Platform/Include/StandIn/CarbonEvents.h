@@ -1,5 +1,5 @@
 /* CarbonEvents.h: Carbon events as the pane meets them: event targets of
- * controls and windows, InstallEventHandler, RemoveEventHandler,
+ * controls (a window's is in PlatformSimulation.h), InstallEventHandler, RemoveEventHandler,
  * CallNextEventHandler, GetEventParameter, NewEventHandlerUPP, the command
  * event (class kEventClassCommand, kind kEventCommandProcess, direct object
  * of type typeHICommand holding an HICommand) and the modifier bit cmdKey.
@@ -80,7 +80,6 @@ EventHandlerUPP NewEventHandlerUPP(EventHandlerProcPtr userRoutine);
 void DisposeEventHandlerUPP(EventHandlerUPP userUPP);
 
 EventTargetRef GetControlEventTarget(ControlRef inControl);
-EventTargetRef GetWindowEventTarget(WindowRef inWindow);
 
 /* paramErr for a NULL target or handler, or no event types. outRef may be
  * NULL. */

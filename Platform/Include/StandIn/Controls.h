@@ -12,8 +12,8 @@
  *   whose later sub-controls move up one index. Sub-control indexes start
  *   at 1. Bounds are local to the window's content area and do not change
  *   on embedding.
- * - SetControlValue and SetControlMaximum keep the value within
- *   minimum..maximum.
+ * - SetControlValue keeps the value within minimum..maximum (a nib sets
+ *   them).
  * - IsControlEnabled is the control's own state; IsControlVisible is true
  *   when the control and every control it is embedded in are visible.
  * - Control data, with the size each tag requires (any other size gives
@@ -111,9 +111,7 @@ void SetControlBounds(ControlRef control, const Rect* bounds);
 
 SInt16 GetControlValue(ControlRef theControl);
 void SetControlValue(ControlRef theControl, SInt16 newValue);
-SInt16 GetControlMinimum(ControlRef theControl);
 SInt16 GetControlMaximum(ControlRef theControl);
-void SetControlMaximum(ControlRef theControl, SInt16 newMaximum);
 
 OSStatus EnableControl(ControlRef inControl);
 OSStatus DisableControl(ControlRef inControl);

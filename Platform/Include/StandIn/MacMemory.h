@@ -1,7 +1,6 @@
-/* MacMemory.h: NewPtr, DisposePtr and BlockMove. NewPtr returns NULL when
- * memory is short (and for a negative size); the dialog host and the tests
- * can make it fail on purpose (PlatformSimulation.h). BlockMove copies
- * bytes and tolerates overlapping ranges. */
+/* MacMemory.h: NewPtr and DisposePtr. NewPtr returns NULL when memory is
+ * short (and for a negative size); the dialog host and the tests can make it
+ * fail on purpose (PlatformSimulation.h). */
 #ifndef JOBLOG_STANDIN_MACMEMORY_H
 #define JOBLOG_STANDIN_MACMEMORY_H
 
@@ -13,7 +12,6 @@ extern "C" {
 
 Ptr NewPtr(Size byteCount);
 void DisposePtr(Ptr p);
-void BlockMove(const void* srcPtr, void* destPtr, Size byteCount);
 
 #ifdef __cplusplus
 }

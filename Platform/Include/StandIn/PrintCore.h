@@ -9,8 +9,7 @@
  *   value is the PMTicketRef. Read it with
  *       CFNumberGetValue(value, kCFNumberLongType, &ticketRef);
  *   (the 32-bit platform used a signed 32-bit number, which cannot carry a
- *   64-bit address: reading as kCFNumberSInt32Type fails for a ticket above
- *   4 GiB). The value got from the session is borrowed; the ticket lives as
+ *   64-bit address). The value got from the session is borrowed; the ticket lives as
  *   long as the session holds it.
  * - A ticket holds entries by key, in the order they were first set, each
  *   with its value (a string or a Boolean), its creator (the client ID

@@ -22,8 +22,7 @@
 inline std::string Str(CFStringRef string) {
     if (string == nullptr) return "<null>";
     char buffer[4096];
-    if (!CFStringGetCString(string, buffer, sizeof buffer, kCFStringEncodingUTF8))
-        return "<unconvertible>";
+    if (!SimGetStringUTF8(string, buffer, sizeof buffer)) return "<unconvertible>";
     return buffer;
 }
 
