@@ -303,42 +303,31 @@ int getInsertString(const JobInfo* job_info, char* insert_str, size_t size_of_in
     return getInsertStringWithLinefeed(job_info, insert_str, size_of_insert_str, linefeed_code);
 }
 
+// The snippet builder of each job type; Normal Print's for any other code.
+typedef int (*SnippetBuilder)(const JobInfo* job_info, char* insert_str, size_t size,
+                              const char* lf);
+
+static const struct {
+    int job_type;
+    SnippetBuilder build;
+} SNIPPET_BUILDERS[] = {
+    {JOB_TYPE_LOCKED_PRINT, getInsertStringForLockedPrint},
+    {JOB_TYPE_SAMPLE_PRINT, getInsertStringForSamplePrint},
+    {JOB_TYPE_DOCUMENT_SERVER, getInsertStringForDocumentServerPrint},
+    {JOB_TYPE_PAUSED_PRINT, getInsertStringForPausedPrint},
+    {JOB_TYPE_SAVED_PRINT, getInsertStringForSavedPrint},
+    {JOB_TYPE_SAVE_DOCUMENT_PRINT, getInsertStringForSav2Print},
+};
+
 int getInsertStringWithLinefeed(const JobInfo* job_info, char* insert_str,
                                 size_t size_of_insert_str, const char* linefeed_code) {
-    int result;
-    switch (getJobType(job_info)) {
-        case JOB_TYPE_LOCKED_PRINT:
-            result = getInsertStringForLockedPrint(job_info, insert_str, size_of_insert_str,
-                                                   linefeed_code);
-            break;
-        case JOB_TYPE_SAMPLE_PRINT:
-            result = getInsertStringForSamplePrint(job_info, insert_str, size_of_insert_str,
-                                                   linefeed_code);
-            break;
-        case JOB_TYPE_DOCUMENT_SERVER:
-            result = getInsertStringForDocumentServerPrint(job_info, insert_str, size_of_insert_str,
-                                                           linefeed_code);
-            break;
-        case JOB_TYPE_PAUSED_PRINT:
-            result = getInsertStringForPausedPrint(job_info, insert_str, size_of_insert_str,
-                                                   linefeed_code);
-            break;
-        case JOB_TYPE_SAVED_PRINT:
-            result = getInsertStringForSavedPrint(job_info, insert_str, size_of_insert_str,
-                                                  linefeed_code);
-            break;
-        case JOB_TYPE_SAVE_DOCUMENT_PRINT:
-            result = getInsertStringForSav2Print(job_info, insert_str, size_of_insert_str,
-                                                 linefeed_code);
-            break;
-        default:
-            result = getInsertStringForNormalPrint(job_info, insert_str, size_of_insert_str,
-                                                   linefeed_code);
-            break;
-    }
+    SnippetBuilder build = getInsertStringForNormalPrint;
+    int job_type = getJobType(job_info);
+    for (const auto& builder : SNIPPET_BUILDERS)
+        if (builder.job_type == job_type) build = builder.build;
     // The one place a snippet's failure is recorded; a missing value's own
     // cause, recorded first, is the one reported.
-    if (result != 0) {
+    if (build(job_info, insert_str, size_of_insert_str, linefeed_code) != 0) {
         recordError(ERR_JOB_INFO);
         return 1;
     }

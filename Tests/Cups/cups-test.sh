@@ -13,3 +13,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 trap cups_stop EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
+
+# A test whose client runs under a virtual X server fails at once, saying
+# what to install, where the X server is missing.
+require_xvfb() {
+  local tool
+  for tool in xvfb-run xauth Xvfb; do
+    command -v "$tool" > /dev/null ||
+      cups_fail "$tool is missing (scripts/install-deps.sh installs xvfb and xauth)"
+  done
+}

@@ -16,10 +16,7 @@ source "$(dirname "$0")/../Cups/cups-test.sh"
 program=${1:?the gtk-print-dialog program}
 : "${JOBLOG_ARTIFACTS:?where the screenshots go}"
 
-for tool in xvfb-run xauth Xvfb; do
-  command -v "$tool" > /dev/null ||
-    cups_fail "$tool is missing (scripts/install-deps.sh installs xvfb and xauth)"
-done
+require_xvfb
 locale -a 2> /dev/null | grep -qix 'de_DE\.utf-\?8' ||
   cups_fail "the locale de_DE.UTF-8 is missing (scripts/install-deps.sh generates it)"
 

@@ -21,10 +21,7 @@ source "$here/ordinary-user.sh"
 program=${1:?the qt-print-dialog program}
 : "${JOBLOG_ARTIFACTS:?where the screenshots go}"
 
-for tool in xvfb-run xauth Xvfb; do
-  command -v "$tool" > /dev/null ||
-    cups_fail "$tool is missing (scripts/install-deps.sh installs xvfb and xauth)"
-done
+require_xvfb
 
 cups_start "$JOBLOG_FILTER"
 cups_add_queue mf6200 "$PPD_MF6200"

@@ -12,10 +12,7 @@ source "$(dirname "$0")/../Cups/cups-test.sh"
 source "$here/ordinary-user.sh"
 gtk_program=${1:?the gtk-print-dialog program}
 
-for tool in xvfb-run xauth Xvfb; do
-  command -v "$tool" > /dev/null ||
-    cups_fail "$tool is missing (scripts/install-deps.sh installs xvfb and xauth)"
-done
+require_xvfb
 
 cups_start "$JOBLOG_FILTER"
 cups_add_queue office "$PPD_MF6200"
