@@ -39,6 +39,9 @@ user_setup() {
   fi
   AS_USER+=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$DESKTOP_HOME" USER="$DESKTOP_USER"
     LOGNAME="$DESKTOP_USER" TMPDIR="$DESKTOP_HOME/tmp" CUPS_SERVER="$CUPS_SERVER" LANG=C.UTF-8)
+  # In the home: the test's own directory may be closed to that user, and
+  # some programs change back into where they started (Debian 13's soffice).
+  AS_USER+=(sh -c 'cd "$HOME" && exec "$@"' as-user)
 }
 
 as_user() {
