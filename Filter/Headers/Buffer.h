@@ -1,5 +1,6 @@
-// Line scanning inside one input block: is the marker at this line head, and
-// where is the next line head that could hold it.
+// Line scanning inside one input block: is the marker at this line head,
+// where is the next line head that could hold it, where does code begin, and
+// which bytes make a line end.
 #ifndef JOBLOG_BUFFER_H
 #define JOBLOG_BUFFER_H
 
@@ -17,6 +18,15 @@ int compareWithSearchString(const char* compared_str, const char* end_of_compare
 // search passes them by. first_byte must not be CR or LF.
 const char* searchNextCandidateHeadOfLine(const char* current_head_of_line,
                                           const char* end_of_search, char first_byte);
+
+// 1 for a CR or an LF.
+int isLineEnd(char c);
+
+// Where a job's code begins in the block: the first line head whose first
+// byte is neither "%" (a comment) nor a line end (a blank line); NULL when
+// there is none. at_line_head tells whether the block's first byte begins a
+// line.
+const char* searchFirstCodeLine(const char* block, const char* end_of_data, int at_line_head);
 
 // The line end that the CR or LF `line_end` begins: "\r\n" for a CR that
 // `next` (the byte after it, or -1 where the data ends) is an LF, else the

@@ -6,7 +6,7 @@
 
 #include "CUPSFilter.h"
 
-static int isLineEnd(char c) {
+int isLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
 
@@ -32,6 +32,14 @@ const char* searchNextCandidateHeadOfLine(const char* current_head_of_line,
         if (found == nullptr) return nullptr;
         if (isLineEnd(found[-1])) return found;
         from = found + 1;
+    }
+    return nullptr;
+}
+
+const char* searchFirstCodeLine(const char* block, const char* end_of_data, int at_line_head) {
+    for (const char* p = block; p <= end_of_data; ++p) {
+        int head = p == block ? at_line_head : isLineEnd(p[-1]);
+        if (head && *p != '%' && !isLineEnd(*p)) return p;
     }
     return nullptr;
 }

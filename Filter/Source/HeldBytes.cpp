@@ -65,7 +65,7 @@ static void noteFirstLine(HeldBytes* held, const char* bytes, size_t length) {
     }
     if (held->first_line != 0) return;
     for (size_t i = 0; i < length; ++i) {
-        if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+        if (!isLineEnd(bytes[i])) continue;
         if (bytes[i] == '\r' && i + 1 == length)
             held->after_cr = 1;
         else

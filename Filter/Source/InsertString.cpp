@@ -341,7 +341,7 @@ void getLinefeedCode(const char* string_including_linefeed_code, char* linefeed_
         char c = string_including_linefeed_code[i];
         // An LF as the very first byte ends no line here: it is the tail of a
         // CR LF that the block before cut in two.
-        if (c != '\r' && (c != '\n' || i == 0)) continue;
+        if (!isLineEnd(c) || (c == '\n' && i == 0)) continue;
         // A CR that ends the data may yet be a CR LF: the default stands.
         if (c == '\r' && i + 1 == size_of_string) break;
         result =

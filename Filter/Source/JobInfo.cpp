@@ -79,10 +79,9 @@ static int ownOptionsWithQueueDefaults(const JobInfo* job_info, cups_option_t** 
     *options = nullptr;
     for (const char* name : OPTIONS_WITH_QUEUE_DEFAULTS) {
         const char* value = cupsGetOption(name, job_info->num_options, job_info->options);
-        // A custom choice without a value counts as the untouched field.
-        if (value != nullptr && strcmp(name, OPTION_JOB_TYPE) != 0 &&
-            strcmp(name, OPTION_ENABLE_USER_CODE) != 0 && textValue(value) == nullptr)
-            value = NOT_SET_CHOICE;
+        // A custom choice without a value counts as the untouched field. (No
+        // job type or switch takes those forms; marking them marks nothing.)
+        if (value != nullptr && textValue(value) == nullptr) value = NOT_SET_CHOICE;
         if (value != nullptr) num_options = cupsAddOption(name, value, num_options, options);
     }
     return num_options;
@@ -180,14 +179,11 @@ static int takesPassword(int job_type) {
 // Sample Print, Paused Print, wherever that type came from), the PIN makes
 // the job a Locked Print job. Printing it otherwise would put a job its user
 // meant to lock in the open tray.
-static int isLockedByJobPassword(const JobInfo* job_info) {
-    return findOption(job_info, ATTRIBUTE_PASSWORD) != nullptr &&
-           !takesPassword(namedJobType(job_info));
-}
-
 int getJobType(const JobInfo* job_info) {
-    if (isLockedByJobPassword(job_info)) return JOB_TYPE_LOCKED_PRINT;
-    return namedJobType(job_info);
+    int job_type = namedJobType(job_info);
+    if (!takesPassword(job_type) && findOption(job_info, ATTRIBUTE_PASSWORD) != nullptr)
+        return JOB_TYPE_LOCKED_PRINT;
+    return job_type;
 }
 
 const char* unknownJobTypeName(const JobInfo* job_info) {
@@ -274,17 +270,20 @@ static const char* billingCode(const char* billing) {
     return digits >= 1 && digits <= 8 && billing[digits] == '\0' ? billing : nullptr;
 }
 
+static int isHeldJob(const JobInfo* job_info) {
+    return getJobType(job_info) != JOB_TYPE_NORMAL_PRINT;
+}
+
 static const char* valueFromSource(const JobInfo* job_info, const ValueSource& source) {
-    int held = getJobType(job_info) != JOB_TYPE_NORMAL_PRINT;
     switch (source.kind) {
         case SOURCE_OPTION: return findTextOption(job_info, source.name);
         case SOURCE_ATTRIBUTE: return findOption(job_info, source.name);
         case SOURCE_BILLING_CODE: return billingCode(findOption(job_info, source.name));
         case SOURCE_QUEUE_DEFAULT: return findQueueDefault(job_info, source.name);
         case SOURCE_REQUESTING_USER:
-            return held && job_info->user != nullptr && *job_info->user != '\0' ? job_info->user
-                                                                                : nullptr;
-        case SOURCE_JOB_TITLE: return held ? job_info->title_file_name : nullptr;
+            if (job_info->user == nullptr || *job_info->user == '\0') return nullptr;
+            return isHeldJob(job_info) ? job_info->user : nullptr;
+        case SOURCE_JOB_TITLE: return isHeldJob(job_info) ? job_info->title_file_name : nullptr;
         default: return nullptr;
     }
 }

@@ -103,17 +103,6 @@ static int spliceAtMarker(Splice* splice, const char* head_of_line, const char* 
     return writePiece(head_of_line, end_of_data - head_of_line + 1, splice->dest);
 }
 
-// Where a held job's code begins in the block: the first line head that is
-// neither a comment nor blank; NULL when there is none. at_line_head tells
-// whether the block's first byte begins a line.
-static const char* firstCodeLine(const char* block, const char* end_of_data, int at_line_head) {
-    for (const char* p = block; p <= end_of_data; ++p) {
-        int head = p == block ? at_line_head : (p[-1] == '\r' || p[-1] == '\n');
-        if (head && *p != '%' && *p != '\r' && *p != '\n') return p;
-    }
-    return nullptr;
-}
-
 // Copies the job up to the first marker line, writes the snippet in front of
 // it, and copies the rest of that block. A marker line that begins near the end
 // of a block is moved to the block's start and completed from the input. A
@@ -131,8 +120,9 @@ static int searchPhase(Splice* splice) {
         if (input_block_num == 0) return 0;
 
         const char* end_of_data = buf_for_input + input_block_num - 1;
-        const char* code =
-            splice->is_held_job ? firstCodeLine(buf_for_input, end_of_data, at_line_head) : nullptr;
+        const char* code = splice->is_held_job
+                               ? searchFirstCodeLine(buf_for_input, end_of_data, at_line_head)
+                               : nullptr;
         const char* head_of_line = at_line_head ? buf_for_input
                                                 : searchNextCandidateHeadOfLine(
                                                       buf_for_input, end_of_data, SEARCH_STRING[0]);
@@ -164,14 +154,14 @@ static int searchPhase(Splice* splice) {
                 end_of_data = buf_for_input + input_block_num - 1;
                 // The moved bytes are a comment line's head; code can only
                 // follow them.
-                if (splice->is_held_job) code = firstCodeLine(buf_for_input, end_of_data, 1);
+                if (splice->is_held_job) code = searchFirstCodeLine(buf_for_input, end_of_data, 1);
                 continue;
             }
 
             head_of_line =
                 searchNextCandidateHeadOfLine(head_of_line, end_of_data, SEARCH_STRING[0]);
         }
-        at_line_head = *end_of_data == '\r' || *end_of_data == '\n';
+        at_line_head = isLineEnd(*end_of_data);
     }
     return 0;
 }
