@@ -25,6 +25,9 @@ fail() { say "$*" >&2; exit 1; }
 
 [ "$(id -u)" -eq 0 ] || fail "needs root (debootstrap, chroot, mounts)"
 mkdir -p "$bare" "$debs" "$logs"
+# One run per release at a time: a second would unpack over the first's system.
+exec 9> "$bare/$release.lock"
+flock -n 9 || fail "another run for $release is still going"
 
 # Mounts and processes of a run, undone on any exit.
 mounted=()
