@@ -31,14 +31,15 @@ std::string withoutStamps(const std::string& text) {
     return result;
 }
 
-// The snippet the job gets with this line end, or "" when it cannot be built.
+// The snippet of a job that was spliced, with this line end. Building it
+// again records nothing: it was built once already.
 std::string expectedSnippet(const JobInfo* job_info, const std::string& options, const char* lf) {
     size_t size = insertStringSizeForJob(job_info, options.c_str());
     std::string buffer(size, '\0');
-    int saved = err_no;
     int built = getInsertStringWithLinefeed(job_info, &buffer[0], size, lf);
-    err_no = saved;
-    return built == 0 ? withoutStamps(buffer.c_str()) : std::string();
+    FUZZ_CHECK(built == 0 && err_no == 0,
+               "a spliced job's snippet builds again, recording nothing");
+    return withoutStamps(buffer.c_str());
 }
 
 void checkErrorLine(const JobInfo* job_info) {
@@ -96,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InProcessSplice run = spliceInProcess(job_info, options, job);
     FUZZ_CHECK(run.result >= 0, "the streams open");
     if (run.result == 0) {
+        FUZZ_CHECK(err_no == 0, "a job that went out recorded no error");
         FUZZ_CHECK(at != std::string::npos || run.out == job,
                    "a job without a snippet is unchanged");
         if (at != std::string::npos) checkSpliced(job_info, options, job, run, at, first_line_end);

@@ -30,6 +30,7 @@
 #define ERR_TEMP_FILE 9
 #define ERR_NOT_HOLDABLE 10
 #define ERR_UNKNOWN_JOB_TYPE 11
+#define ERR_OUTPUT_CLOSED 12
 
 extern int err_no;
 

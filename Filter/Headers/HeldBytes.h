@@ -7,15 +7,17 @@
 
 #include <stdio.h>
 
+#include "Buffer.h"
+
 typedef struct HeldBytes {
-    FILE* file;                     // NULL until the first byte is held
-    char* copy_buffer;              // one block, for copying the bytes out
-    char* stream_buffer;            // the temporary file's stdio buffer
-    unsigned long long length;      // bytes held
-    char first_bytes[2];            // the job's first two bytes, as far as held
-    unsigned long long first_line;  // length of the first line with its line end; 0: none yet
-    int after_cr;                   // the first line end so far is a CR, the last byte held
-    char linefeed_code[3];          // the first line's line end, once found
+    FILE* file;                 // NULL until the first byte is held
+    char* copy_buffer;          // one block, for copying the bytes out
+    char* stream_buffer;        // the temporary file's stdio buffer
+    unsigned long long length;  // bytes held
+    char first_bytes[2];        // the job's first two bytes, as far as held
+    // The first line's end, where PostScript ends it (a form feed too): a
+    // request after it comes before any code.
+    LineEndSearch first_line;
 } HeldBytes;
 
 void initHeldBytes(HeldBytes* held);
@@ -25,7 +27,8 @@ void initHeldBytes(HeldBytes* held);
 int holdBytes(HeldBytes* held, const char* bytes, size_t length);
 
 // 1 when the held bytes begin with "%!" and have a line end: the request can
-// go after the first line. Call once every byte is held.
+// go after the first line, which then ends at held->first_line.end with the
+// line end held->first_line.found. Call once every byte is held.
 int canGoAfterFirstLine(HeldBytes* held);
 
 // Copies the held bytes from offset from up to offset to (excluded) to dest.

@@ -75,18 +75,24 @@ size_t valuesLengthBeyondOptions(const JobInfo* job_info);
 // The option's value, or NULL (recording ERR_NO_OPTION) when the job has none.
 const char* getCupsOption(const JobInfo* job_info, const char* option_name);
 
-// The job type code: named by the job type option, else by the queue's
-// default, as a value string such as "Locked Print" or a PPD keyword such as
-// LockedPrint, in any letter case; Normal when neither names a known type. A
-// job that carries a job-password is held: a named type that takes no
-// password (Normal, Sample Print, Paused Print) becomes Locked Print.
+// Every value below comes from the first of its sources that has one: the
+// job's own option, the standard IPP attributes, the queue's default, the
+// job's own fields. The sources of each value, first to last, are one table,
+// VALUE_SOURCES in JobInfo.cpp (the README shows it). None of these lookups
+// records an error: a value the job goes without is no failure.
+
+// The job type code: Normal when the job and its queue name no known job type
+// (a value string such as "Locked Print" or a PPD keyword such as LockedPrint,
+// in any letter case). A job that carries a Job PIN is held: a named type
+// that takes no password (Normal, Sample Print, Paused Print) becomes Locked
+// Print.
 int getJobType(const JobInfo* job_info);
 
 // The job type name the job (or its queue) gives when it names no known job
 // type; NULL otherwise.
 const char* unknownJobTypeName(const JobInfo* job_info);
 
-// 1 when the job carries a password: a value in our option or a job-password.
+// 1 when the job carries a password: ours or a Job PIN.
 int carriesPassword(const JobInfo* job_info);
 
 // "Locked Print" and so on; "Normal Print" for any code outside 2 to 7.
@@ -95,31 +101,21 @@ const char* jobTypeName(int job_type);
 // What the value of an option is, in words for an error line ("a user ID").
 const char* optionDescription(const char* option_name);
 
-// 1 when the user code goes to the printer: the Boolean option is "True" in
-// any case, or, without that option, the job carries a job-account-id or a
-// job-billing of 1 to 8 digits, or else the queue's default is True.
+// 1 when the user code goes to the printer: its switch is "True" in any case.
 int useUserCode(const JobInfo* job_info);
 
-// The values a snippet needs, each from the first of its sources that has
-// one; NULL (recording ERR_NO_OPTION) when none has:
-//   user ID:   our option, job-accounting-user-id, the queue's default, and
-//              for a held job (any type but Normal) the requesting user
-//   user code: our option, job-account-id, job-billing of 1 to 8 digits,
-//              the queue's default
-//   file name: our option, the queue's default, and for a held job the
-//              job's title as a file name
-//   password:  our option, job-password (never the queue's default)
-// "Not-Set", "Custom" and "Custom." are no value.
+// The values a snippet needs; NULL when no source has one.
 const char* getUserID(const JobInfo* job_info);
 const char* getUserCode(const JobInfo* job_info);
 const char* getFileName(const JobInfo* job_info);
-// Never from the queue's default: anyone may read a queue's PPD. A
-// job-password that arrived encrypted cannot be handed to the printer (NULL,
-// ERR_ENCRYPTED_PASSWORD), nor a password the model cannot take: not all
-// digits, or not of the length the PPD allows (NULL, ERR_BAD_PASSWORD).
+
+// The password; NULL when no source has one, and NULL with the cause recorded
+// when the printer could not take it: a job-password that arrived encrypted
+// (ERR_ENCRYPTED_PASSWORD), or one the model cannot take, not all digits or
+// not of the length the PPD allows (ERR_BAD_PASSWORD, naming its source).
 const char* getPassword(const JobInfo* job_info);
 
-// The time zone option as the job carries it; NULL when absent.
+// The time zone as the job carries it; NULL when absent.
 const char* getClientTimeZone(const JobInfo* job_info);
 
 #endif

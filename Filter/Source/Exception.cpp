@@ -42,15 +42,23 @@ static const char* subjectOr(const char* fallback) {
     return error_cause.subject != nullptr ? error_cause.subject : fallback;
 }
 
-// A value the client chose, fit to quote in a line: only printable ASCII,
-// no quote or backslash, so that no value can end the line or start one of
-// its own (cupsd reads a filter's lines for "ATTR:", "PAGE:" and the like).
-static void quoteValue(char* quoted, size_t size, const char* value) {
+// Text from outside fit to show in a line, cut to `width` bytes: no byte
+// shows as itself that could end the line or start one of its own (cupsd
+// reads a filter's lines for "ATTR:", "PAGE:" and the like); such a byte
+// shows as "?". A path keeps every byte but the control bytes; a name a
+// client chose, quoted in the line, keeps only printable ASCII without
+// quotes and backslashes.
+enum ShownText { SHOWN_PATH, SHOWN_NAME };
+
+static void showText(char* shown, size_t width, const char* text, ShownText kind) {
     size_t used = 0;
-    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(value);
-         *c != '\0' && used + 1 < size && used < NAME_WIDTH; ++c)
-        quoted[used++] = *c >= 0x20 && *c < 0x7F && *c != '"' && *c != '\\' ? *c : '?';
-    quoted[used] = '\0';
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text);
+         *c != '\0' && used < width; ++c) {
+        int control = *c < 0x20 || *c == 0x7F;
+        int plain = *c < 0x7F && *c != '"' && *c != '\\';
+        shown[used++] = control || (kind == SHOWN_NAME && !plain) ? '?' : *c;
+    }
+    shown[used] = '\0';
 }
 
 static void formatMissingValue(char* line, size_t size, int job_type) {
@@ -80,6 +88,7 @@ static void formatBadPassword(char* line, size_t size, int job_type, const JobIn
 void formatErrorLine(char* line, size_t size, const JobInfo* job_info) {
     int job_type = job_info != nullptr ? getJobType(job_info) : JOB_TYPE_NORMAL_PRINT;
     const char* system_text = strerror(error_cause.system_error);
+    char subject[SUBJECT_WIDTH + 1];
     switch (err_no) {
         case ERR_NO_OPTION: formatMissingValue(line, size, job_type); break;
         case ERR_BAD_PASSWORD: formatBadPassword(line, size, job_type, job_info); break;
@@ -95,7 +104,7 @@ void formatErrorLine(char* line, size_t size, const JobInfo* job_info) {
             break;
         case ERR_UNKNOWN_JOB_TYPE: {
             char name[NAME_WIDTH + 1];
-            quoteValue(name, sizeof(name), subjectOr(""));
+            showText(name, NAME_WIDTH, subjectOr(""), SHOWN_NAME);
             snprintf(line, size,
                      "ERROR: Unknown " OPTION_JOB_TYPE
                      " \"%s\" on a job with a password; print it again with a known type",
@@ -103,8 +112,8 @@ void formatErrorLine(char* line, size_t size, const JobInfo* job_info) {
             break;
         }
         case ERR_OPEN_INPUT:
-            snprintf(line, size, "ERROR: Cannot open the job file %.*s: %s", SUBJECT_WIDTH,
-                     subjectOr("(none)"), system_text);
+            showText(subject, SUBJECT_WIDTH, subjectOr("(none)"), SHOWN_PATH);
+            snprintf(line, size, "ERROR: Cannot open the job file %s: %s", subject, system_text);
             break;
         case ERR_READ_INPUT:
             snprintf(line, size, "ERROR: Cannot read the job: %s", system_text);
@@ -113,9 +122,14 @@ void formatErrorLine(char* line, size_t size, const JobInfo* job_info) {
             snprintf(line, size, "ERROR: Cannot pass the job on to the printer's backend: %s",
                      system_text);
             break;
+        case ERR_OUTPUT_CLOSED:
+            snprintf(line, size,
+                     "ERROR: Cannot pass the job on: the filter's standard output is closed");
+            break;
         case ERR_TEMP_FILE:
-            snprintf(line, size, "ERROR: Cannot hold the job back in a temporary file in %.*s: %s",
-                     SUBJECT_WIDTH, subjectOr("/tmp"), system_text);
+            showText(subject, SUBJECT_WIDTH, subjectOr("/tmp"), SHOWN_PATH);
+            snprintf(line, size, "ERROR: Cannot hold the job back in a temporary file in %s: %s",
+                     subject, system_text);
             break;
         case ERR_MEMORY:
             snprintf(line, size, "ERROR: Not enough memory for the filter: %s", system_text);
@@ -129,7 +143,7 @@ void formatErrorLine(char* line, size_t size, const JobInfo* job_info) {
 
 void reportUnknownJobType(const char* name) {
     char quoted[NAME_WIDTH + 1];
-    quoteValue(quoted, sizeof(quoted), name);
+    showText(quoted, NAME_WIDTH, name, SHOWN_NAME);
     fprintf(stderr, "WARNING: Unknown " OPTION_JOB_TYPE " \"%s\"; the job prints as Normal Print\n",
             quoted);
 }

@@ -13,6 +13,7 @@
 
 void initHeldBytes(HeldBytes* held) {
     memset(held, 0, sizeof(*held));
+    startLineEndSearch(&held->first_line, 1);
 }
 
 static const char* temporaryDirectory(void) {
@@ -47,32 +48,10 @@ static int openTemporaryFile(HeldBytes* held) {
     return 0;
 }
 
-// The first line ends with the line end that begins at offset at.
-static void setFirstLineEnd(HeldBytes* held, unsigned long long at, const char* code) {
-    strcpy(held->linefeed_code, code);
-    held->first_line = at + strlen(code);
-}
-
-// Follows the first line to its line end. A CR that ends a piece waits for the
-// next piece's first byte, which tells a CR LF from a lone CR.
-static void noteFirstLine(HeldBytes* held, const char* bytes, size_t length) {
+// Notes the job's first two bytes as they pass.
+static void noteFirstBytes(HeldBytes* held, const char* bytes, size_t length) {
     for (size_t i = 0; i < length && held->length + i < 2; ++i)
         held->first_bytes[held->length + i] = bytes[i];
-    if (held->after_cr) {
-        held->after_cr = 0;
-        setFirstLineEnd(held, held->length - 1, lineEndCode('\r', bytes[0]));
-        return;
-    }
-    if (held->first_line != 0) return;
-    for (size_t i = 0; i < length; ++i) {
-        if (!isLineEnd(bytes[i])) continue;
-        if (bytes[i] == '\r' && i + 1 == length)
-            held->after_cr = 1;
-        else
-            setFirstLineEnd(held, held->length + i,
-                            lineEndCode(bytes[i], i + 1 < length ? bytes[i + 1] : -1));
-        return;
-    }
 }
 
 int holdBytes(HeldBytes* held, const char* bytes, size_t length) {
@@ -82,18 +61,16 @@ int holdBytes(HeldBytes* held, const char* bytes, size_t length) {
         recordErrorAbout(ERR_TEMP_FILE, temporaryDirectory());
         return 1;
     }
-    noteFirstLine(held, bytes, length);
+    noteFirstBytes(held, bytes, length);
+    searchLineEnd(&held->first_line, bytes, length);
     held->length += length;
     return 0;
 }
 
 int canGoAfterFirstLine(HeldBytes* held) {
-    // A CR as the very last byte of the job is a line end of its own.
-    if (held->after_cr) {
-        held->after_cr = 0;
-        setFirstLineEnd(held, held->length - 1, lineEndCode('\r', -1));
-    }
-    return held->length >= 2 && memcmp(held->first_bytes, "%!", 2) == 0 && held->first_line != 0;
+    endLineEndSearch(&held->first_line, 1);
+    return held->length >= 2 && memcmp(held->first_bytes, "%!", 2) == 0 &&
+           held->first_line.end != 0;
 }
 
 int writeHeldBytes(HeldBytes* held, unsigned long long from, unsigned long long to, FILE* dest) {

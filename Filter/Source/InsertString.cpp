@@ -131,28 +131,31 @@ static int fillTemplate(char* insert_str, size_t size_of_insert_str, const char*
     return 0;
 }
 
+// The value the job type needs, or NULL with the missing value recorded (a
+// value the filter refused has recorded its own cause first).
+static const char* neededValue(const char* value, const char* option_name) {
+    if (value == nullptr) recordErrorAbout(ERR_NO_OPTION, option_name);
+    return value;
+}
+
 // Looks up what the job type needs, in the order user ID, password, file
 // name, then the time stamp and the user code. 0 when everything is there.
 static int collectJobValues(const JobInfo* job_info, int needs, JobValues* values) {
-    int use_user_code = useUserCode(job_info);
-
-    // Normal Print also asks for the user ID, but goes on without one.
-    int nothing_recorded = err_no == 0;
-    int went_on_without_user_id = 0;
     values->userid = getUserID(job_info);
-    if (values->userid == nullptr) {
-        if (needs & NEEDS_USER_ID) return 1;
-        values->userid = "";
-        went_on_without_user_id = nothing_recorded;
+    if (values->userid == nullptr && (needs & NEEDS_USER_ID)) {
+        recordErrorAbout(ERR_NO_OPTION, OPTION_USER_ID);
+        return 1;
     }
+    // Normal Print goes on without one.
+    if (values->userid == nullptr) values->userid = "";
     values->password = "";
     if (needs & NEEDS_PASSWORD) {
-        values->password = getPassword(job_info);
+        values->password = neededValue(getPassword(job_info), OPTION_PASSWORD);
         if (values->password == nullptr) return 1;
     }
     values->filename = "";
     if (needs & NEEDS_FILE_NAME) {
-        values->filename = getFileName(job_info);
+        values->filename = neededValue(getFileName(job_info), OPTION_FILE_NAME);
         if (values->filename == nullptr) return 1;
     }
 
@@ -160,16 +163,9 @@ static int collectJobValues(const JobInfo* job_info, int needs, JobValues* value
     getCurrentTime(values->current_time);
 
     values->usercode = "";
-    if (use_user_code) {
-        values->usercode = getUserCode(job_info);
-        if (values->usercode == nullptr) {
-            // The missing user code stops the job, not the user ID it went on without.
-            if (went_on_without_user_id) {
-                clearError();
-                recordErrorAbout(ERR_NO_OPTION, OPTION_USER_CODE);
-            }
-            return 1;
-        }
+    if (useUserCode(job_info)) {
+        values->usercode = neededValue(getUserCode(job_info), OPTION_USER_CODE);
+        if (values->usercode == nullptr) return 1;
     }
     return 0;
 }
@@ -336,19 +332,8 @@ int getInsertStringWithLinefeed(const JobInfo* job_info, char* insert_str,
 
 void getLinefeedCode(const char* string_including_linefeed_code, char* linefeed_code,
                      int size_of_string) {
-    const char* result = "\n";
-    for (int i = 0; i < size_of_string; ++i) {
-        char c = string_including_linefeed_code[i];
-        // An LF as the very first byte ends no line here: it is the tail of a
-        // CR LF that the block before cut in two.
-        if (!isLineEnd(c) || (c == '\n' && i == 0)) continue;
-        // A CR that ends the data may yet be a CR LF: the default stands.
-        if (c == '\r' && i + 1 == size_of_string) break;
-        result =
-            lineEndCode(c, i + 1 < size_of_string ? string_including_linefeed_code[i + 1] : -1);
-        break;
-    }
-    strcpy(linefeed_code, result);
+    size_t length = size_of_string > 0 ? static_cast<size_t>(size_of_string) : 0;
+    strcpy(linefeed_code, snippetLineEndInBlock(string_including_linefeed_code, length));
 }
 
 void getCurrentTime(char* current_time) {

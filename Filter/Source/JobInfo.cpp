@@ -54,16 +54,22 @@ void DisposeJobInfo(JobInfo* job_info) {
 
 // A text value in any of its forms: plain, or "Custom.VALUE" as dialogs send
 // a typed value (CUPS reads the prefix in any letter case); NULL for the forms
-// that carry none: "Not-Set", an untouched field, and the custom choice
-// without a value, "Custom" or "Custom.", which is what a dialog that cannot
-// type sends for the choice.
+// that carry none: an empty value, "Not-Set" (an untouched field), and the
+// custom choice without a value, "Custom" or "Custom.", which is what a dialog
+// that cannot type sends for the choice.
 static const char* textValue(const char* value) {
-    if (value == nullptr || strcasecmp(value, NOT_SET_CHOICE) == 0 ||
+    if (value == nullptr || *value == '\0' || strcasecmp(value, NOT_SET_CHOICE) == 0 ||
         strcasecmp(value, CUSTOM_CHOICE) == 0)
         return nullptr;
     size_t prefix_length = strlen(CUSTOM_VALUE_PREFIX);
     if (strncasecmp(value, CUSTOM_VALUE_PREFIX, prefix_length) != 0) return value;
     return value[prefix_length] != '\0' ? value + prefix_length : nullptr;
+}
+
+// A choice (a job type name, the switch) or an attribute as it stands; NULL
+// when absent or empty.
+static const char* givenValue(const char* value) {
+    return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
 // The options a queue may give defaults for. The password is not among them:
@@ -118,10 +124,6 @@ static const char* findOption(const JobInfo* job_info, const char* option_name) 
     return cupsGetOption(option_name, job_info->num_options, job_info->options);
 }
 
-static const char* findTextOption(const JobInfo* job_info, const char* option_name) {
-    return textValue(findOption(job_info, option_name));
-}
-
 static const char* findQueueDefault(const JobInfo* job_info, const char* option_name) {
     return cupsGetOption(option_name, job_info->num_defaults, job_info->defaults);
 }
@@ -155,48 +157,6 @@ static int jobTypeOfName(const char* name) {
     return 0;
 }
 
-// The job type's name as the job, else its queue, gives it; NULL when
-// neither names one (an empty value names none).
-static const char* jobTypeValue(const JobInfo* job_info) {
-    const char* value = findOption(job_info, OPTION_JOB_TYPE);
-    if (value == nullptr || *value == '\0') value = findQueueDefault(job_info, OPTION_JOB_TYPE);
-    return value != nullptr && *value != '\0' ? value : nullptr;
-}
-
-// The job type the job names; Normal for none and for an unknown name.
-static int namedJobType(const JobInfo* job_info) {
-    const char* value = jobTypeValue(job_info);
-    int job_type = value != nullptr ? jobTypeOfName(value) : 0;
-    return job_type != 0 ? job_type : JOB_TYPE_NORMAL_PRINT;
-}
-
-static int takesPassword(int job_type) {
-    return job_type == JOB_TYPE_LOCKED_PRINT || job_type == JOB_TYPE_DOCUMENT_SERVER ||
-           job_type == JOB_TYPE_SAVED_PRINT || job_type == JOB_TYPE_SAVE_DOCUMENT_PRINT;
-}
-
-// A Job PIN holds the job: where the named type takes no password (Normal,
-// Sample Print, Paused Print, wherever that type came from), the PIN makes
-// the job a Locked Print job. Printing it otherwise would put a job its user
-// meant to lock in the open tray.
-int getJobType(const JobInfo* job_info) {
-    int job_type = namedJobType(job_info);
-    if (!takesPassword(job_type) && findOption(job_info, ATTRIBUTE_PASSWORD) != nullptr)
-        return JOB_TYPE_LOCKED_PRINT;
-    return job_type;
-}
-
-const char* unknownJobTypeName(const JobInfo* job_info) {
-    const char* value = jobTypeValue(job_info);
-    return value != nullptr && jobTypeOfName(value) == 0 ? value : nullptr;
-}
-
-int carriesPassword(const JobInfo* job_info) {
-    const char* password = findTextOption(job_info, OPTION_PASSWORD);
-    return (password != nullptr && *password != '\0') ||
-           findOption(job_info, ATTRIBUTE_PASSWORD) != nullptr;
-}
-
 const char* jobTypeName(int job_type) {
     for (const auto& known : JOB_TYPES) {
         if (known.job_type == job_type && job_type != JOB_TYPE_NORMAL_PRINT) return known.value;
@@ -225,42 +185,80 @@ const char* optionDescription(const char* option_name) {
 // of its row in VALUE_SOURCES and takes the first that has one.
 enum ValueSourceKind {
     SOURCE_END,
-    SOURCE_OPTION,           // our option, in any of its text forms
-    SOURCE_ATTRIBUTE,        // a standard IPP attribute, as it stands
-    SOURCE_BILLING_CODE,     // job-billing, when it is 1 to 8 digits
-    SOURCE_QUEUE_DEFAULT,    // the queue's default of our option, from its PPD
-    SOURCE_REQUESTING_USER,  // the user who printed the job (held jobs only)
-    SOURCE_JOB_TITLE,        // the job's title, as a file name (held jobs only)
+    SOURCE_OPTION,                  // our option, a text in any of its forms
+    SOURCE_CHOICE,                  // our option as it stands: a job type name, a switch
+    SOURCE_ATTRIBUTE,               // a standard IPP attribute, as it stands
+    SOURCE_ATTRIBUTE_SWITCH,        // "True" where the attribute has a value
+    SOURCE_BILLING_CODE,            // job-billing, when it is 1 to 8 digits
+    SOURCE_USER_CODE_FROM_BILLING,  // "True" where the user code comes from job-billing
+    SOURCE_QUEUE_DEFAULT,           // the queue's default of our option, from its PPD
+    SOURCE_VALUE,                   // the value of another row (the Job PIN)
+    SOURCE_REQUESTING_USER,         // the user who printed the job (held jobs only)
+    SOURCE_JOB_TITLE,               // the job's title, as a file name (held jobs only)
+    SOURCE_EMPTY_OPTION,            // our option sent empty, as the pane sends an empty field
 };
 
 typedef struct ValueSource {
     ValueSourceKind kind;
-    const char* name;  // the option or attribute; NULL for the job's own fields
+    const char* name;  // the option, attribute or row; NULL for the job's own fields
 } ValueSource;
 
 #define MAX_VALUE_SOURCES 5
 
+// The Job PIN of a standard client: it holds the job (see getJobType).
+#define VALUE_JOB_PIN "Job PIN"
+
+// Every value the filter takes from a job, and its sources, first to last.
+// An empty value, "Not-Set" and a bare "Custom" are no value from any source;
+// an empty option of ours stands only where its row ends in it, when no
+// source before has a value.
 static const struct {
-    const char* option;
+    const char* value;  // our option, or a name of the filter's own
     ValueSource sources[MAX_VALUE_SOURCES];
 } VALUE_SOURCES[] = {
+    {OPTION_JOB_TYPE, {{SOURCE_CHOICE, OPTION_JOB_TYPE}, {SOURCE_QUEUE_DEFAULT, OPTION_JOB_TYPE}}},
     {OPTION_USER_ID,
      {{SOURCE_OPTION, OPTION_USER_ID},
       {SOURCE_ATTRIBUTE, ATTRIBUTE_ACCOUNTING_USER_ID},
       {SOURCE_QUEUE_DEFAULT, OPTION_USER_ID},
-      {SOURCE_REQUESTING_USER, nullptr}}},
+      {SOURCE_REQUESTING_USER, nullptr},
+      {SOURCE_EMPTY_OPTION, OPTION_USER_ID}}},
     {OPTION_USER_CODE,
      {{SOURCE_OPTION, OPTION_USER_CODE},
       {SOURCE_ATTRIBUTE, ATTRIBUTE_ACCOUNT_ID},
       {SOURCE_BILLING_CODE, ATTRIBUTE_BILLING},
-      {SOURCE_QUEUE_DEFAULT, OPTION_USER_CODE}}},
+      {SOURCE_QUEUE_DEFAULT, OPTION_USER_CODE},
+      {SOURCE_EMPTY_OPTION, OPTION_USER_CODE}}},
+    // A billing code typed into a dialog's billing field switches the user
+    // code on (an untouched Job Log section sends the switch off).
+    {OPTION_ENABLE_USER_CODE,
+     {{SOURCE_USER_CODE_FROM_BILLING, OPTION_USER_CODE},
+      {SOURCE_CHOICE, OPTION_ENABLE_USER_CODE},
+      {SOURCE_ATTRIBUTE_SWITCH, ATTRIBUTE_ACCOUNT_ID},
+      {SOURCE_QUEUE_DEFAULT, OPTION_ENABLE_USER_CODE}}},
     {OPTION_FILE_NAME,
      {{SOURCE_OPTION, OPTION_FILE_NAME},
       {SOURCE_QUEUE_DEFAULT, OPTION_FILE_NAME},
-      {SOURCE_JOB_TITLE, nullptr}}},
-    // Never from the queue's default: anyone may read a queue's PPD.
-    {OPTION_PASSWORD, {{SOURCE_OPTION, OPTION_PASSWORD}, {SOURCE_ATTRIBUTE, ATTRIBUTE_PASSWORD}}},
+      {SOURCE_JOB_TITLE, nullptr},
+      {SOURCE_EMPTY_OPTION, OPTION_FILE_NAME}}},
+    // Never from the queue's default: anyone may read a queue's PPD. An empty
+    // one only for a stored job, which the pane lets go without one.
+    {OPTION_PASSWORD,
+     {{SOURCE_OPTION, OPTION_PASSWORD},
+      {SOURCE_VALUE, VALUE_JOB_PIN},
+      {SOURCE_EMPTY_OPTION, OPTION_PASSWORD}}},
+    {VALUE_JOB_PIN, {{SOURCE_ATTRIBUTE, ATTRIBUTE_PASSWORD}}},
+    {OPTION_TIME_ZONE, {{SOURCE_OPTION, OPTION_TIME_ZONE}}},
 };
+
+// A value and the source it came from (for an error line about it, and for
+// the rules that depend on where a value came from).
+typedef struct FoundValue {
+    const char* text;  // NULL when no source has one
+    const ValueSource* source;
+} FoundValue;
+
+static FoundValue lookUpValue(const JobInfo* job_info, const char* value_name);
 
 // A billing field of 1 to 8 digits is a user code; anything else (an empty
 // field, a project's name) is not.
@@ -270,115 +268,148 @@ static const char* billingCode(const char* billing) {
     return digits >= 1 && digits <= 8 && billing[digits] == '\0' ? billing : nullptr;
 }
 
+static int takesPassword(int job_type) {
+    return job_type == JOB_TYPE_LOCKED_PRINT || job_type == JOB_TYPE_DOCUMENT_SERVER ||
+           job_type == JOB_TYPE_SAVED_PRINT || job_type == JOB_TYPE_SAVE_DOCUMENT_PRINT;
+}
+
+// The stored job types, which the pane lets go without a password.
+static int isStoredJobType(int job_type) {
+    return job_type == JOB_TYPE_DOCUMENT_SERVER || job_type == JOB_TYPE_SAVED_PRINT ||
+           job_type == JOB_TYPE_SAVE_DOCUMENT_PRINT;
+}
+
 static int isHeldJob(const JobInfo* job_info) {
     return getJobType(job_info) != JOB_TYPE_NORMAL_PRINT;
 }
 
+// An empty value stands only where no source has one; a locked job cannot be
+// unlocked with an empty password.
+static const char* emptyOption(const JobInfo* job_info, const char* option_name) {
+    const char* value = findOption(job_info, option_name);
+    if (value == nullptr || *value != '\0') return nullptr;
+    if (strcmp(option_name, OPTION_PASSWORD) == 0 && !isStoredJobType(getJobType(job_info)))
+        return nullptr;
+    return value;
+}
+
 static const char* valueFromSource(const JobInfo* job_info, const ValueSource& source) {
     switch (source.kind) {
-        case SOURCE_OPTION: return findTextOption(job_info, source.name);
-        case SOURCE_ATTRIBUTE: return findOption(job_info, source.name);
+        case SOURCE_OPTION: return textValue(findOption(job_info, source.name));
+        case SOURCE_CHOICE:
+        case SOURCE_ATTRIBUTE: return givenValue(findOption(job_info, source.name));
+        case SOURCE_ATTRIBUTE_SWITCH:
+            return givenValue(findOption(job_info, source.name)) != nullptr ? "True" : nullptr;
         case SOURCE_BILLING_CODE: return billingCode(findOption(job_info, source.name));
+        case SOURCE_USER_CODE_FROM_BILLING: {
+            FoundValue user_code = lookUpValue(job_info, source.name);
+            return user_code.text != nullptr && user_code.source->kind == SOURCE_BILLING_CODE
+                       ? "True"
+                       : nullptr;
+        }
         case SOURCE_QUEUE_DEFAULT: return findQueueDefault(job_info, source.name);
         case SOURCE_REQUESTING_USER:
-            if (job_info->user == nullptr || *job_info->user == '\0') return nullptr;
-            return isHeldJob(job_info) ? job_info->user : nullptr;
+            return givenValue(job_info->user) != nullptr && isHeldJob(job_info) ? job_info->user
+                                                                                : nullptr;
         case SOURCE_JOB_TITLE: return isHeldJob(job_info) ? job_info->title_file_name : nullptr;
+        case SOURCE_EMPTY_OPTION: return emptyOption(job_info, source.name);
         default: return nullptr;
     }
 }
 
-// The value of option_name from the first of its sources that has one, and
-// the name of that source (for an error line about it); NULL when none has.
-// No error is recorded.
-static const char* lookUpValue(const JobInfo* job_info, const char* option_name,
-                               const char** source_name) {
+// The value from the first of its sources that has one. The one walk over
+// VALUE_SOURCES; it records no error.
+static FoundValue lookUpValue(const JobInfo* job_info, const char* value_name) {
     for (const auto& row : VALUE_SOURCES) {
-        if (strcmp(row.option, option_name) != 0) continue;
+        if (strcmp(row.value, value_name) != 0) continue;
         for (const ValueSource& source : row.sources) {
             if (source.kind == SOURCE_END) break;
-            const char* value = valueFromSource(job_info, source);
-            if (value == nullptr) continue;
-            if (source_name != nullptr)
-                *source_name = source.name != nullptr ? source.name : option_name;
-            return value;
+            // A value of another row names the source it came from there.
+            FoundValue found = source.kind == SOURCE_VALUE
+                                   ? lookUpValue(job_info, source.name)
+                                   : FoundValue{valueFromSource(job_info, source), &source};
+            if (found.text != nullptr) return found;
         }
     }
-    return nullptr;
+    return FoundValue{nullptr, nullptr};
 }
 
-// The same, with an absent value recorded as the absence of our option.
-static const char* getValue(const JobInfo* job_info, const char* option_name) {
-    const char* value = lookUpValue(job_info, option_name, nullptr);
-    if (value == nullptr) recordErrorAbout(ERR_NO_OPTION, option_name);
-    return value;
+static const char* valueOf(const JobInfo* job_info, const char* value_name) {
+    return lookUpValue(job_info, value_name).text;
 }
 
-// The switch: a billing code typed into a dialog's billing field switches
-// the user code on where the job has no user code of its own and no account
-// ID (an untouched Job Log section sends the switch off); else our Boolean;
-// else a job-account-id switches it on; else the queue's default.
+// The job type the job names; Normal for none and for an unknown name.
+static int namedJobType(const JobInfo* job_info) {
+    const char* name = valueOf(job_info, OPTION_JOB_TYPE);
+    int job_type = name != nullptr ? jobTypeOfName(name) : 0;
+    return job_type != 0 ? job_type : JOB_TYPE_NORMAL_PRINT;
+}
+
+// A Job PIN holds the job: where the named type takes no password (Normal,
+// Sample Print, Paused Print, wherever that type came from), the PIN makes
+// the job a Locked Print job. Printing it otherwise would put a job its user
+// meant to lock in the open tray.
+int getJobType(const JobInfo* job_info) {
+    int job_type = namedJobType(job_info);
+    if (!takesPassword(job_type) && valueOf(job_info, VALUE_JOB_PIN) != nullptr)
+        return JOB_TYPE_LOCKED_PRINT;
+    return job_type;
+}
+
+const char* unknownJobTypeName(const JobInfo* job_info) {
+    const char* name = valueOf(job_info, OPTION_JOB_TYPE);
+    return name != nullptr && jobTypeOfName(name) == 0 ? name : nullptr;
+}
+
+int carriesPassword(const JobInfo* job_info) {
+    FoundValue password = lookUpValue(job_info, OPTION_PASSWORD);
+    return password.text != nullptr && password.source->kind != SOURCE_EMPTY_OPTION;
+}
+
 int useUserCode(const JobInfo* job_info) {
-    if (billingCode(findOption(job_info, ATTRIBUTE_BILLING)) != nullptr &&
-        findTextOption(job_info, OPTION_USER_CODE) == nullptr &&
-        findOption(job_info, ATTRIBUTE_ACCOUNT_ID) == nullptr)
-        return 1;
-    const char* value = findOption(job_info, OPTION_ENABLE_USER_CODE);
-    if (value == nullptr && findOption(job_info, ATTRIBUTE_ACCOUNT_ID) != nullptr) return 1;
-    if (value == nullptr) value = findQueueDefault(job_info, OPTION_ENABLE_USER_CODE);
+    const char* value = valueOf(job_info, OPTION_ENABLE_USER_CODE);
     return value != nullptr && strcasecmp(value, "True") == 0;
 }
 
 const char* getUserID(const JobInfo* job_info) {
-    return getValue(job_info, OPTION_USER_ID);
+    return valueOf(job_info, OPTION_USER_ID);
 }
 
 const char* getUserCode(const JobInfo* job_info) {
-    return getValue(job_info, OPTION_USER_CODE);
+    return valueOf(job_info, OPTION_USER_CODE);
 }
 
 const char* getFileName(const JobInfo* job_info) {
-    return getValue(job_info, OPTION_FILE_NAME);
+    return valueOf(job_info, OPTION_FILE_NAME);
 }
 
 // A password the model takes: digits only, as many as the PPD allows. A
-// stored job may go without one, as the Job Log pane lets it; a locked job
-// never. Without a PPD the model is unknown and any password goes to the
-// printer.
+// stored job's empty password (the pane lets it go without one) is taken.
+// Without a PPD the model is unknown and any password goes to the printer.
 static int isPasswordForModel(const JobInfo* job_info, const char* password) {
-    if (job_info->password_max_digits <= 0) return 1;
-    if (*password == '\0' && getJobType(job_info) != JOB_TYPE_LOCKED_PRINT) return 1;
+    if (job_info->password_max_digits <= 0 || *password == '\0') return 1;
     size_t digits = strspn(password, "0123456789");
     return password[digits] == '\0' &&
            digits >= static_cast<size_t>(job_info->password_min_digits) &&
            digits <= static_cast<size_t>(job_info->password_max_digits);
 }
 
-static const char* checkedPassword(const JobInfo* job_info, const char* password,
-                                   const char* source) {
-    if (isPasswordForModel(job_info, password)) return password;
-    recordErrorAbout(ERR_BAD_PASSWORD, source);
-    return nullptr;
-}
-
 const char* getPassword(const JobInfo* job_info) {
-    const char* source = nullptr;
-    const char* value = lookUpValue(job_info, OPTION_PASSWORD, &source);
-    if (value == nullptr) {
-        recordErrorAbout(ERR_NO_OPTION, OPTION_PASSWORD);
-        return nullptr;
-    }
+    FoundValue password = lookUpValue(job_info, OPTION_PASSWORD);
+    if (password.text == nullptr) return nullptr;
     // A hashed PIN cannot unlock the job at the printer; printing the job
     // unlocked instead would leave a confidential job in the open tray.
     const char* encryption = findOption(job_info, ATTRIBUTE_PASSWORD_ENCRYPTION);
-    if (strcmp(source, ATTRIBUTE_PASSWORD) == 0 && encryption != nullptr &&
+    if (strcmp(password.source->name, ATTRIBUTE_PASSWORD) == 0 && encryption != nullptr &&
         strcmp(encryption, "none") != 0) {
         recordError(ERR_ENCRYPTED_PASSWORD);
         return nullptr;
     }
-    return checkedPassword(job_info, value, source);
+    if (isPasswordForModel(job_info, password.text)) return password.text;
+    recordErrorAbout(ERR_BAD_PASSWORD, password.source->name);
+    return nullptr;
 }
 
 const char* getClientTimeZone(const JobInfo* job_info) {
-    return findTextOption(job_info, OPTION_TIME_ZONE);
+    return valueOf(job_info, OPTION_TIME_ZONE);
 }

@@ -5,10 +5,11 @@
 // Normal) must not reach the printer without its request, and its request
 // must come before any of its code: its marker counts only while every line
 // before it is a comment or blank, and those lines are held back until the
-// marker comes. A held job without such a marker gets the request after its
-// first line, when that line begins with "%!"; otherwise nothing of it is
-// written. Its request is built before any of its bytes go out, so a held job
-// that fails sends nothing.
+// marker comes. A comment ends where PostScript ends it, at a form feed too,
+// so code after one is code. A held job without such a marker gets the
+// request after its first line, when that line begins with "%!"; otherwise
+// nothing of it is written. Its request is built before any of its bytes go
+// out, so a held job that fails sends nothing.
 #include "Splice.h"
 
 #include <stdlib.h>
@@ -28,25 +29,36 @@ typedef struct Splice {
     char* buf_for_input;
     int is_held_job;
     HeldBytes held;
-    int found_marker;
 } Splice;
+
+// One block of the input as the search sees it.
+typedef struct Block {
+    char* data;
+    size_t length;
+    int at_line_head;  // the first byte begins a line (it follows a CR or an LF)
+    int at_code_head;  // the first byte begins a PostScript line (a form feed ends one too)
+} Block;
+
+// How the search for the marker ends.
+enum SearchResult { SEARCH_FAILED, SEARCH_MARKER, SEARCH_NO_MARKER, SEARCH_GO_ON };
 
 static int searchPhase(Splice* splice);
 static int copyPhase(FILE* src, FILE* dest, char* buf_for_input);
 static int spliceAfterFirstLine(Splice* splice);
 
 int spliceJob(FILE* src, FILE* dest, const JobInfo* job_info, size_t size_of_insert_str) {
-    Splice splice = {src, dest, job_info, nullptr, size_of_insert_str, nullptr, 0, {}, 0};
+    Splice splice = {src, dest, job_info, nullptr, size_of_insert_str, nullptr, 0, {}};
     splice.insert_str = static_cast<char*>(malloc(size_of_insert_str));
     splice.buf_for_input = static_cast<char*>(malloc(INPUT_BLOCK_SIZE));
     splice.is_held_job = getJobType(job_info) != JOB_TYPE_NORMAL_PRINT;
     initHeldBytes(&splice.held);
     int result = 1;
+    int found;
     if (splice.insert_str == nullptr || splice.buf_for_input == nullptr)
         recordError(ERR_MEMORY);
-    else if (searchPhase(&splice) != 0)
+    else if ((found = searchPhase(&splice)) == SEARCH_FAILED)
         result = 1;
-    else if (!splice.found_marker && splice.is_held_job && spliceAfterFirstLine(&splice) != 0)
+    else if (found == SEARCH_NO_MARKER && splice.is_held_job && spliceAfterFirstLine(&splice) != 0)
         result = 1;
     else
         result = copyPhase(src, dest, splice.buf_for_input);
@@ -79,91 +91,100 @@ static int readBlock(char* block, size_t count, FILE* src, size_t* read_count) {
     return 0;
 }
 
-// The snippet, once it is built. A value the job went on without (Normal
-// Print's user ID) is no cause of a later failure.
 static int writeSnippet(Splice* splice) {
-    clearError();
     return writePiece(splice->insert_str, strlen(splice->insert_str), splice->dest);
 }
 
 // At the marker line: what was held, the bytes before the line, the snippet,
 // then the rest of the block. A held job's snippet is built first; a Normal
-// job's bytes before the marker go out whatever becomes of it.
-static int spliceAtMarker(Splice* splice, const char* head_of_line, const char* end_of_data,
-                          size_t input_block_num) {
-    splice->found_marker = 1;
-    const char* block = splice->buf_for_input;
-    int built = getInsertString(splice->job_info, splice->insert_str, splice->size_of_insert_str,
-                                block, static_cast<int>(input_block_num));
+// job's bytes before the marker go out whatever becomes of it. The snippet's
+// lines end as the block's first line does.
+static int spliceAtMarker(Splice* splice, const Block* block, const char* head_of_line) {
+    const char* linefeed_code = snippetLineEndInBlock(block->data, block->length);
+    int built = getInsertStringWithLinefeed(splice->job_info, splice->insert_str,
+                                            splice->size_of_insert_str, linefeed_code);
     if (built != 0 && splice->is_held_job) return 1;
     if (writeHeldBytes(&splice->held, 0, splice->held.length, splice->dest) != 0 ||
-        writePiece(block, head_of_line - block, splice->dest) != 0)
+        writePiece(block->data, head_of_line - block->data, splice->dest) != 0)
         return 1;
     if (built != 0 || writeSnippet(splice) != 0) return 1;
-    return writePiece(head_of_line, end_of_data - head_of_line + 1, splice->dest);
+    return writePiece(head_of_line, block->data + block->length - head_of_line, splice->dest);
 }
 
-// Copies the job up to the first marker line, writes the snippet in front of
-// it, and copies the rest of that block. A marker line that begins near the end
-// of a block is moved to the block's start and completed from the input. A
-// held job's search ends at its first line of code: the whole block is held
-// and the job goes on as one without a marker.
+// A marker line that begins in the block's last bytes: the bytes before it go
+// on (or are held), and the block begins anew at the line's head, filled up
+// from the input. At the end of the input the block is just that line head.
+static int refillSplitMarker(Splice* splice, Block* block, const char* head_of_line) {
+    size_t before = head_of_line - block->data;
+    if (writeBeforeMarker(splice, block->data, before) != 0) return 1;
+    size_t moved = block->length - before;
+    memmove(block->data, head_of_line, moved);
+    size_t added;
+    if (readBlock(block->data + moved, INPUT_BLOCK_SIZE - moved, splice->src, &added) != 0)
+        return 1;
+    block->length = moved + added;
+    block->at_line_head = 1;
+    block->at_code_head = 1;
+    return 0;
+}
+
+// Where a held job's code begins in the block; NULL for a Normal job, whose
+// code does not matter.
+static const char* firstCode(const Splice* splice, const Block* block) {
+    if (!splice->is_held_job) return nullptr;
+    return searchFirstCodeLine(block->data, block->data + block->length - 1, block->at_code_head);
+}
+
+// Searches one block for the first marker line. At the marker the snippet is
+// spliced in. A held job's search ends at its first line of code: the block
+// is held and the job goes on as one without a marker. Otherwise the block
+// goes on (held, for a held job) and the search with the next one.
+static int searchBlock(Splice* splice, Block* block) {
+    const char* code = firstCode(splice, block);
+    const char* end_of_data = block->data + block->length - 1;
+    const char* head_of_line =
+        block->at_line_head
+            ? block->data
+            : searchNextCandidateHeadOfLine(block->data, end_of_data, SEARCH_STRING[0]);
+    while (head_of_line != nullptr && (code == nullptr || head_of_line <= code)) {
+        int comparison = compareWithSearchString(head_of_line, end_of_data, SEARCH_STRING);
+        if (comparison == COMPARE_MATCH)
+            return spliceAtMarker(splice, block, head_of_line) != 0 ? SEARCH_FAILED : SEARCH_MARKER;
+        // A partial marker at the block's start: the input ended inside it.
+        if (comparison == COMPARE_PARTIAL && head_of_line == block->data) break;
+        if (comparison == COMPARE_PARTIAL) {
+            if (refillSplitMarker(splice, block, head_of_line) != 0) return SEARCH_FAILED;
+            code = firstCode(splice, block);
+            end_of_data = block->data + block->length - 1;
+            head_of_line = block->data;
+            continue;
+        }
+        head_of_line = searchNextCandidateHeadOfLine(head_of_line, end_of_data, SEARCH_STRING[0]);
+    }
+    if (code != nullptr)
+        return holdBytes(&splice->held, block->data, block->length) != 0 ? SEARCH_FAILED
+                                                                         : SEARCH_NO_MARKER;
+    return writeBeforeMarker(splice, block->data, block->length) != 0 ? SEARCH_FAILED
+                                                                      : SEARCH_GO_ON;
+}
+
+// Copies the job block by block up to the first marker line, writes the
+// snippet in front of it and copies the rest of that block.
 static int searchPhase(Splice* splice) {
-    char* buf_for_input = splice->buf_for_input;
     // The job's first byte begins a line; a later block's first byte does
     // when the block before ended with a line end.
-    int at_line_head = 1;
+    Block block = {splice->buf_for_input, 0, 1, 1};
     while (!feof(splice->src)) {
-        size_t input_block_num;
-        if (readBlock(buf_for_input, INPUT_BLOCK_SIZE, splice->src, &input_block_num) != 0)
-            return 1;
-        if (input_block_num == 0) return 0;
-
-        const char* end_of_data = buf_for_input + input_block_num - 1;
-        const char* code = splice->is_held_job
-                               ? searchFirstCodeLine(buf_for_input, end_of_data, at_line_head)
-                               : nullptr;
-        const char* head_of_line = at_line_head ? buf_for_input
-                                                : searchNextCandidateHeadOfLine(
-                                                      buf_for_input, end_of_data, SEARCH_STRING[0]);
-        for (;;) {
-            if (head_of_line == nullptr || (code != nullptr && head_of_line > code)) {
-                if (code != nullptr)
-                    return holdBytes(&splice->held, buf_for_input, input_block_num);
-                if (writeBeforeMarker(splice, buf_for_input, input_block_num) != 0) return 1;
-                break;
-            }
-            int result_of_comparison =
-                compareWithSearchString(head_of_line, end_of_data, SEARCH_STRING);
-            if (result_of_comparison == COMPARE_MATCH)
-                return spliceAtMarker(splice, head_of_line, end_of_data, input_block_num);
-
-            if (result_of_comparison == COMPARE_PARTIAL) {
-                if (writeBeforeMarker(splice, buf_for_input, head_of_line - buf_for_input) != 0)
-                    return 1;
-                size_t copy_byte = end_of_data - head_of_line + 1;
-                memmove(buf_for_input, head_of_line, copy_byte);
-                size_t added;
-                if (readBlock(buf_for_input + copy_byte, INPUT_BLOCK_SIZE - copy_byte, splice->src,
-                              &added) != 0)
-                    return 1;
-                // The input ended inside what could have been the marker.
-                if (added == 0) return writeBeforeMarker(splice, buf_for_input, copy_byte);
-                input_block_num = copy_byte + added;
-                head_of_line = buf_for_input;
-                end_of_data = buf_for_input + input_block_num - 1;
-                // The moved bytes are a comment line's head; code can only
-                // follow them.
-                if (splice->is_held_job) code = searchFirstCodeLine(buf_for_input, end_of_data, 1);
-                continue;
-            }
-
-            head_of_line =
-                searchNextCandidateHeadOfLine(head_of_line, end_of_data, SEARCH_STRING[0]);
-        }
-        at_line_head = isLineEnd(*end_of_data);
+        if (readBlock(block.data, INPUT_BLOCK_SIZE, splice->src, &block.length) != 0)
+            return SEARCH_FAILED;
+        if (block.length == 0) break;
+        int result = searchBlock(splice, &block);
+        if (result != SEARCH_GO_ON) return result;
+        char last = block.data[block.length - 1];
+        block.at_line_head = isLineEnd(last);
+        block.at_code_head = isPostScriptLineEnd(last);
     }
-    return 0;
+    return SEARCH_NO_MARKER;
 }
 
 // A held job without a marker that counts: the first line, the snippet with
@@ -176,11 +197,12 @@ static int spliceAfterFirstLine(Splice* splice) {
         return 1;
     }
     if (getInsertStringWithLinefeed(splice->job_info, splice->insert_str,
-                                    splice->size_of_insert_str, held->linefeed_code) != 0)
+                                    splice->size_of_insert_str, held->first_line.found.code) != 0)
         return 1;
-    if (writeHeldBytes(held, 0, held->first_line, splice->dest) != 0 || writeSnippet(splice) != 0)
+    if (writeHeldBytes(held, 0, held->first_line.end, splice->dest) != 0 ||
+        writeSnippet(splice) != 0)
         return 1;
-    return writeHeldBytes(held, held->first_line, held->length, splice->dest);
+    return writeHeldBytes(held, held->first_line.end, held->length, splice->dest);
 }
 
 // After the marker (or the end of the input) the job is copied as it comes.

@@ -1,10 +1,12 @@
 // joblogfilter: a CUPS filter that copies a PostScript job to standard output
 // and puts the job-control snippet of the job's type in front of the first line
 // that begins with "%%BeginProlog". It holds one block of the job at a time.
+#include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "CUPSFilter.h"
 #include "Exception.h"
@@ -37,6 +39,14 @@ int main(int argc, char* argv[]) {
     if (argc < 6) {
         fputs("Usage: joblogfilter job-id user title copies options [file]\n", stderr);
         return 1;
+    }
+
+    // A closed standard output would pass its number on to the next file the
+    // filter opens (the job, a held job's temporary file), and the job would
+    // go there instead of to the printer.
+    if (fcntl(STDOUT_FILENO, F_GETFD) == -1) {
+        recordError(ERR_OUTPUT_CLOSED);
+        goto exit;
     }
 
     // The job comes from the file CUPS names, else from standard input.

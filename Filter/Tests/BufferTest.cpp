@@ -1,7 +1,9 @@
-// Comparison at a line head and the search for the next line head.
+// Comparison at a line head, the search for the next line head and for
+// code, and where a line ends and with which bytes.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Buffer.h"
 #include "CUPSFilter.h"
@@ -75,5 +77,73 @@ INSTANTIATE_TEST_SUITE_P(
                     NextHeadCase{"a%b%c", -1},          // not at a line head
                     NextHeadCase{"ab\n c\n%\n", 6}, NextHeadCase{"ab\n", -1},
                     NextHeadCase{"abc\nd\ne\n", -1}, NextHeadCase{"x", -1}));
+
+struct LineEndCase {
+    const char* name;
+    std::vector<std::string> pieces;  // the data as it arrives
+    bool with_form_feed;
+    bool job_ended;
+    unsigned long long end;  // offset just past the line end; 0 for none
+    const char* code;
+};
+
+// The one rule for line ends, for a held job's first line (pieces, form feeds,
+// the job's end) and for the snippet in front of a marker.
+TEST(LineEndSearch, FindsTheFirstLineEndAndItsBytes) {
+    const LineEndCase cases[] = {
+        {"LF", {"%!PS\nx"}, true, true, 5, "\n"},
+        {"CR LF", {"%!PS\r\nx"}, true, true, 6, "\r\n"},
+        {"a lone CR", {"%!PS\rx"}, true, true, 5, "\r"},
+        {"CR LF split between pieces", {"%!PS\r", "\nx"}, true, true, 6, "\r\n"},
+        {"a CR that ends a piece, then a byte", {"%!PS\r", "x"}, true, true, 5, "\r"},
+        {"a CR as the job's last byte", {"%!PS\r"}, true, true, 5, "\r"},
+        {"a CR where more may follow", {"%!PS\r"}, true, false, 0, ""},
+        {"a form feed ends a PostScript line", {"%!PS\fcode\n"}, true, true, 5, "\n"},
+        {"a form feed in a piece of its own", {"%!PS", "\f", "code"}, true, true, 5, "\n"},
+        {"a form feed ends no structuring comment", {"%%Title\fx\r\n"}, false, true, 11, "\r\n"},
+        {"no line end", {"%!PS", " showpage"}, true, true, 0, ""},
+        {"only the first line end counts", {"a\nb\r\nc"}, true, true, 2, "\n"},
+        {"empty pieces", {"", "%!", "", "\n"}, true, true, 3, "\n"},
+    };
+    for (const LineEndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineEndSearch search;
+        startLineEndSearch(&search, c.with_form_feed);
+        for (const std::string& piece : c.pieces)
+            searchLineEnd(&search, piece.data(), piece.size());
+        endLineEndSearch(&search, c.job_ended);
+        EXPECT_EQ(search.end, c.end);
+        if (c.end != 0) {
+            EXPECT_STREQ(search.found.code, c.code);
+        }
+    }
+}
+
+struct CodeCase {
+    const char* block;
+    int at_line_head;
+    int expected_offset;  // -1 for none
+};
+
+// A held job's code begins at the first PostScript line that is neither a
+// comment nor blank; a form feed ends a comment line as CR and LF do.
+TEST(SearchFirstCodeLine, FindsCodeAfterCommentsAndFormFeeds) {
+    const CodeCase cases[] = {
+        {"%!PS\n%%Title: t\n\nshowpage\n", 1, 17},
+        {"%!PS\n%%Title: t\fshowpage\n", 1, 16},
+        {"%!PS\f\f%x\fcode", 1, 9},
+        {"%%Title\r\n%%X\r", 1, -1},
+        {"showpage", 0, -1},
+        {"showpage", 1, 0},
+        {"\f\f\n", 1, -1},
+    };
+    for (const CodeCase& c : cases) {
+        std::string block = c.block;
+        SCOPED_TRACE(testing::PrintToString(block));
+        const char* code =
+            searchFirstCodeLine(block.data(), block.data() + block.size() - 1, c.at_line_head);
+        EXPECT_EQ(code == nullptr ? -1 : static_cast<int>(code - block.data()), c.expected_offset);
+    }
+}
 
 }  // namespace

@@ -86,12 +86,29 @@ std::vector<ErrorCase> errorCases() {
          "ERROR: A Locked Print job must be PostScript with a first line beginning %! to be held; "
          "nothing was printed",
          ""},
+        // With a PPD, an empty password is no reason to ask for digits.
+        {"an empty password on a Locked Print job",
+         onQueue("com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=u com.zelvo.pm.Password=",
+                 "joblog-mf6200.ppd"),
+         "ERROR: A Locked Print job needs a password in com.zelvo.pm.Password; print it again with "
+         "one",
+         ""},
         {"write to a full device",
          {"", kJob},
          "ERROR: Cannot pass the job on to the printer's backend: No space left on device",
          ""},
     };
     cases.back().run.stdout_path = "/dev/full";
+
+    // A closed standard output is no fault of the backend's, and must not
+    // pass its number on to a file the filter opens.
+    ErrorCase closed{"standard output closed",
+                     {"com.zelvo.pm.JobType=SamplePrint com.zelvo.pm.UserID=u",
+                      "%!PS\n" + std::string(5000, '%') + "\n%%BeginProlog\n"},
+                     "ERROR: Cannot pass the job on: the filter's standard output is closed",
+                     ""};
+    closed.run.stdout_closed = true;
+    cases.push_back(closed);
     // A held job is held under the requesting user's name where no source
     // gives a user ID; cupsd always names one, a filter run by hand may not.
     cases.front().run.user = "";
@@ -106,6 +123,15 @@ std::vector<ErrorCase> errorCases() {
                    ""};
     temp.run.env = {"TMPDIR=/nonexistent/tmp"};
     cases.push_back(temp);
+
+    // A line end in a name the line shows would split it in two.
+    ErrorCase temp_line_end = temp;
+    temp_line_end.name = "a line end in $TMPDIR";
+    temp_line_end.run.env = {"TMPDIR=/nonexistent/tmp\nATTR: x=1\r"};
+    temp_line_end.line =
+        "ERROR: Cannot hold the job back in a temporary file in /nonexistent/tmp?ATTR: x=1?: No "
+        "such file or directory";
+    cases.push_back(temp_line_end);
 
     return cases;
 }
@@ -130,6 +156,16 @@ TEST(ErrorLine, FilesAndSystemErrorsAreNamed) {
         runFilterWithArguments({"joblogfilter", "1", "u", "t", "1", "", "/nonexistent/job.ps"});
     EXPECT_EQ(missing.err,
               "ERROR: Cannot open the job file /nonexistent/job.ps: No such file or directory\n");
+
+    // A line end in the path is shown as "?": the line stays one line. Bytes
+    // of a name in another script are the name's own.
+    FilterResult line_end = runFilterWithArguments({"joblogfilter", "1", "u", "t", "1", "",
+                                                    "/nonexistent/j\xc3\xb6"
+                                                    "b\nPAGE: 1 1\f.ps"});
+    EXPECT_EQ(line_end.err,
+              "ERROR: Cannot open the job file /nonexistent/j\xc3\xb6"
+              "b?PAGE: 1 1?.ps: No such file "
+              "or directory\n");
 
     // A directory opens but cannot be read.
     FilterResult directory = runFilterWithArguments({"joblogfilter", "1", "u", "t", "1", "", "/"});

@@ -23,7 +23,13 @@ FilterResult runFilter(const FilterRun& run) {
         setup.input = run.job;
     }
 
-    FilterResult result = RunProcess(JOBLOGFILTER_PATH, arguments, setup);
+    if (run.stdout_closed) {
+        // The shell closes it and becomes the filter.
+        arguments[0] = JOBLOGFILTER_PATH;
+        arguments.insert(arguments.begin(), {"sh", "-c", "exec \"$0\" \"$@\" >&-"});
+    }
+    FilterResult result =
+        RunProcess(run.stdout_closed ? "/bin/sh" : JOBLOGFILTER_PATH, arguments, setup);
     if (!job_path.empty()) std::remove(job_path.c_str());
     return result;
 }

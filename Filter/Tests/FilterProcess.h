@@ -16,6 +16,7 @@ struct FilterRun {
     bool job_as_file = false;        // argv[6] names a file holding the job, else stdin
     std::vector<std::string> env{};  // extra NAME=value entries
     std::string stdout_path{};       // write standard output here instead of capturing it
+    bool stdout_closed = false;      // start the filter with its standard output closed
     std::string user = "alice";      // argv[2], the requesting user
     std::string title = "report";    // argv[3], the job's title
 };

@@ -1,7 +1,8 @@
 // Held jobs: nothing of them reaches the printer without the request, and no
 // line of code goes ahead of it. A marker counts only at a line head after
-// comments and blank lines alone; a job without such a marker that begins
-// "%!" gets the request after its first line, with that line's line end; any
+// comments and blank lines alone (a comment ends at a form feed too, as in
+// PostScript); a job without such a marker that begins "%!" gets the request
+// after its first line, with that line's line end (LF after a form feed); any
 // other job is not written at all, and neither is one that fails.
 #include <gtest/gtest.h>
 
@@ -22,6 +23,9 @@ std::string request(const std::string& lf) {
     return "mark" + lf + "  (alice) () (STAMP) {setuserinfo} stopped" + lf + "cleartomark" + lf +
            "mark" + lf + "  (alice) (STAMP) (1234) {secureprint} stopped" + lf + "cleartomark" + lf;
 }
+
+// Code that prints a page, as a job might put it after a form feed.
+const std::string kSecretPage = "72 700 moveto (SECRET) show showpage";
 
 std::string lines(size_t count) {
     std::string text;
@@ -82,6 +86,22 @@ std::vector<HeldCase> heldCases() {
         {"an empty job", "", "", ""},
         {"a comment first, then code", "", "%%Title: t\nshowpage\n%%BeginProlog\n", ""},
         {"a lone %", "", "%", ""},
+        // A form feed ends a comment: what follows it on the line is code.
+        {"code after a form feed in a comment", "%!PS-Adobe-3.0\n",
+         "%%Title: Q3\f" + kSecretPage + "\n%%BeginProlog\nshowpage\n", "\n"},
+        {"code after a form feed, CR lines", "%!PS-Adobe-3.0\r",
+         "%%Title: Q3\f" + kSecretPage + "\r%%BeginProlog\rshowpage\r", "\r"},
+        {"code after a form feed, CR LF lines", "%!PS-Adobe-3.0\r\n",
+         "%%Title: Q3\f" + kSecretPage + "\r\n%%BeginProlog\r\nshowpage\r\n", "\r\n"},
+        {"a first line that ends in a form feed", "%!PS\f", kSecretPage + "\n", "\n"},
+        {"a first line that ends in a form feed, then CR LF", "%!PS\f",
+         "\r\n" + kSecretPage + "\r\n", "\n"},
+        {"a form feed as a block's first byte", "%!PS\n",
+         "%" + std::string(4096 - 6, 'c') + "\f" + kSecretPage + "\n%%BeginProlog\n", "\n"},
+        {"a form feed as a block's last byte", "%!PS\n",
+         "%" + std::string(4096 - 7, 'c') + "\f" + kSecretPage + "\n%%BeginProlog\n", "\n"},
+        {"a comment and a blank page of form feeds before the marker",
+         "%!PS\n%%Title: t\f%%Creator: x\f\f\n", "%%BeginProlog\nshowpage\n", "\n"},
     };
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <set>
@@ -134,18 +135,23 @@ TEST_F(InsertStringTest, TheTimeStampIsTakenOnceForEverySlot) {
     EXPECT_EQ(stamps.size(), 1u);
 }
 
+// The templates' own lengths; a held job's empty user ID and file name give
+// way to the requesting user (twice in the snippet) and the job's title.
 TEST_F(InsertStringTest, LengthsWithEmptyValues) {
     const std::string empty = "com.zelvo.pm.UserID= com.zelvo.pm.Password= com.zelvo.pm.FileName=";
     EXPECT_EQ(buildSnippet(empty).text.size(), 62u);
-    EXPECT_EQ(buildSnippet(empty + " com.zelvo.pm.JobType='Saved Print'").text.size(), 288u);
+    EXPECT_EQ(buildSnippet(empty + " com.zelvo.pm.JobType='Saved Print'").text.size(),
+              288u + 2 * strlen("alice") + strlen("title"));
 }
 
-TEST_F(InsertStringTest, NormalPrintGoesOnWithoutUserIdButRecordsIt) {
+// A value the job goes without is no failure, so nothing is recorded that a
+// later failure could be taken for.
+TEST_F(InsertStringTest, NormalPrintGoesOnWithoutUserIdAndRecordsNothing) {
     Snippet snippet = buildSnippet("");
     ASSERT_EQ(snippet.result, 0);
     EXPECT_EQ(withoutTimeStamps(snippet.text),
               "mark\n  () () (STAMP) {setuserinfo} stopped\ncleartomark\n");
-    EXPECT_EQ(err_no, ERR_NO_OPTION);
+    EXPECT_EQ(err_no, 0);
 }
 
 TEST_F(InsertStringTest, UserCodeSwitchedOffLeavesTheCodeOut) {
@@ -162,14 +168,28 @@ TEST_F(InsertStringTest, PausedPrintNeverCarriesThePassword) {
     EXPECT_EQ(snippet.text.find("9876"), std::string::npos);
 }
 
-TEST_F(InsertStringTest, PresentButEmptyValuesAreAccepted) {
-    Snippet snippet = buildSnippet(
-        "com.zelvo.pm.JobType='Locked Print' com.zelvo.pm.UserID= com.zelvo.pm.Password=");
-    ASSERT_EQ(snippet.result, 0);
-    EXPECT_NE(withoutTimeStamps(snippet.text).find("  () (STAMP) () {secureprint}"),
+// An empty value stands where no source has another: the pane sends a stored
+// job without a password, and a job run by hand may have no requesting user.
+// A locked job cannot be unlocked with an empty password.
+TEST_F(InsertStringTest, EmptyValuesStandWhereNoSourceHasOne) {
+    const std::string empty = "com.zelvo.pm.UserID= com.zelvo.pm.Password= ";
+    const std::string block = "%%BeginProlog\n";
+    std::vector<char> insert_str(INSERT_STRING_SIZE);
+    JobInfoPtr stored = jobWithOptions(empty + "com.zelvo.pm.JobType=DocumentServer", "");
+    ASSERT_EQ(getInsertString(stored.get(), insert_str.data(), insert_str.size(), block.data(),
+                              static_cast<int>(block.size())),
+              0);
+    EXPECT_NE(withoutTimeStamps(insert_str.data()).find("  () (STAMP) () (title) {storedprint}"),
               std::string::npos)
-        << withoutTimeStamps(snippet.text);
+        << insert_str.data();
     EXPECT_EQ(err_no, 0);
+
+    JobInfoPtr locked = jobWithOptions(empty + "com.zelvo.pm.JobType=LockedPrint", "");
+    EXPECT_EQ(getInsertString(locked.get(), insert_str.data(), insert_str.size(), block.data(),
+                              static_cast<int>(block.size())),
+              1);
+    EXPECT_EQ(err_no, ERR_NO_OPTION);
+    EXPECT_STREQ(error_cause.subject, OPTION_PASSWORD);
 }
 
 struct MissingCase {

@@ -165,7 +165,34 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"a project's name changes nothing", "job-billing=ProjectX", kDefaults,
                  JOB_TYPE_LOCKED_PRINT, "queueusr", 1, "777", "queuefile", nullptr},
         FormCase{"nine digits are no user code", "job-billing=123456789", kPlain,
-                 JOB_TYPE_NORMAL_PRINT, nullptr, 0, nullptr, nullptr, nullptr}));
+                 JOB_TYPE_NORMAL_PRINT, nullptr, 0, nullptr, nullptr, nullptr},
+        // An empty value is no value, from every source: the next source
+        // gives it, as for Not-Set. The pane sends "" for every field left
+        // empty, lp -o NAME= does too.
+        FormCase{"an empty password gives way to the Job PIN, for a stored job",
+                 "com.zelvo.pm.JobType=SavedPrint com.zelvo.pm.Password= job-password=5678", kPlain,
+                 JOB_TYPE_SAVED_PRINT, "alice", 0, nullptr, "title", "5678"},
+        FormCase{"an empty password gives way to the Job PIN, without a PPD",
+                 "com.zelvo.pm.Password= job-password=5678", "", JOB_TYPE_LOCKED_PRINT, "alice", 0,
+                 nullptr, "title", "5678"},
+        FormCase{"an empty password gives way to the Job PIN of a Sample Print job",
+                 "com.zelvo.pm.JobType=SamplePrint com.zelvo.pm.Password= job-password=5678",
+                 kPlain, JOB_TYPE_LOCKED_PRINT, "alice", 0, nullptr, "title", "5678"},
+        FormCase{"an empty file name gives way to the title",
+                 "com.zelvo.pm.JobType=PausedPrint com.zelvo.pm.UserID=bob com.zelvo.pm.FileName=",
+                 kPlain, JOB_TYPE_PAUSED_PRINT, "bob", 0, nullptr, "title", nullptr},
+        FormCase{"an empty user ID gives way to the login name",
+                 "com.zelvo.pm.JobType=SamplePrint com.zelvo.pm.UserID=", "", JOB_TYPE_SAMPLE_PRINT,
+                 "alice", 0, nullptr, "title", nullptr},
+        FormCase{"an empty user code gives way to the account ID",
+                 "com.zelvo.pm.EnableUserCode..b.=True com.zelvo.pm.UserCode= job-account-id=0042",
+                 kPlain, JOB_TYPE_NORMAL_PRINT, nullptr, 1, "0042", nullptr, nullptr},
+        FormCase{"empty standard attributes are no value",
+                 "job-accounting-user-id= job-account-id= job-password=", kDefaults,
+                 JOB_TYPE_LOCKED_PRINT, "queueusr", 1, "777", "queuefile", nullptr},
+        FormCase{"an empty value replaces the queue's default, as Not-Set does",
+                 "com.zelvo.pm.UserID= com.zelvo.pm.FileName=", kDefaults, JOB_TYPE_LOCKED_PRINT,
+                 "alice", 1, "777", "title", nullptr}));
 
 // A held job's file name from its title: what the printer's file names allow,
 // ASCII letters and digits, at most 16; "Job" and the job ID when none is left.
@@ -199,18 +226,21 @@ TEST(QueueDefaults, APasswordIsNeverTakenFromTheQueue) {
         err_no = 0;
         JobInfoPtr job = jobOnQueue(options, kDefaults);
         EXPECT_EQ(getPassword(job.get()), nullptr);
-        EXPECT_EQ(err_no, ERR_NO_OPTION);
+        EXPECT_EQ(err_no, 0) << "no password is no failure of the lookup";
         for (int i = 0; i < job->num_defaults; ++i)
             EXPECT_EQ(std::string(job->defaults[i].value).find("5555"), std::string::npos)
                 << job->defaults[i].name << " holds the queue's password";
     }
 }
 
+// What becomes of the password a job carries.
+enum PasswordOutcome { TAKEN, REFUSED, NONE };
+
 struct PasswordCase {
     const char* options;
     const char* ppd;
-    bool taken;
-    const char* source;  // the option the error names
+    PasswordOutcome outcome;
+    const char* source;  // the option a refusal names
 };
 
 void PrintTo(const PasswordCase& c, std::ostream* os) {
@@ -224,39 +254,43 @@ TEST_P(PasswordForModel, DigitsWithinTheModelsRange) {
     err_no = 0;
     JobInfoPtr job = jobOnQueue(c.options, c.ppd);
     const char* password = getPassword(job.get());
-    if (c.taken) {
+    if (c.outcome == TAKEN) {
         EXPECT_NE(password, nullptr);
         EXPECT_EQ(err_no, 0);
         return;
     }
     EXPECT_EQ(password, nullptr);
+    if (c.outcome == NONE) {
+        EXPECT_EQ(err_no, 0);
+        return;
+    }
     EXPECT_EQ(err_no, ERR_BAD_PASSWORD);
     EXPECT_STREQ(error_cause.subject, c.source);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PasswordForModel,
-    testing::Values(PasswordCase{"com.zelvo.pm.Password=1234", kFourDigits, true, nullptr},
-                    PasswordCase{"com.zelvo.pm.Password=Custom.1234", kFourDigits, true, nullptr},
-                    PasswordCase{"com.zelvo.pm.Password=12345", kFourDigits, false,
-                                 OPTION_PASSWORD},
-                    PasswordCase{"com.zelvo.pm.Password=123", kFourDigits, false, OPTION_PASSWORD},
-                    PasswordCase{"com.zelvo.pm.Password=12345678", kPlain, true, nullptr},
-                    PasswordCase{"com.zelvo.pm.Password=123456789", kPlain, false, OPTION_PASSWORD},
-                    PasswordCase{"com.zelvo.pm.Password=12a4", kPlain, false, OPTION_PASSWORD},
-                    // A stored job may go without a password (the pane
-                    // sends an empty one); a locked job may not.
-                    PasswordCase{"com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.Password=", kPlain,
-                                 false, OPTION_PASSWORD},
-                    PasswordCase{"com.zelvo.pm.JobType=SavedPrint com.zelvo.pm.Password=", kPlain,
-                                 true, nullptr},
-                    PasswordCase{"com.zelvo.pm.JobType=DocumentServer com.zelvo.pm.Password=",
-                                 kFourDigits, true, nullptr},
-                    PasswordCase{"com.zelvo.pm.Password='1234 '", kPlain, false, OPTION_PASSWORD},
-                    PasswordCase{"job-password=12", kPlain, false, ATTRIBUTE_PASSWORD},
-                    PasswordCase{"job-password=123456", kFourDigits, false, ATTRIBUTE_PASSWORD},
-                    PasswordCase{"job-password=123456", kPlain, true, nullptr},
-                    // Run by hand the model is unknown: the password goes as it is.
-                    PasswordCase{"com.zelvo.pm.Password=abc", "", true, nullptr}));
+    testing::Values(
+        PasswordCase{"com.zelvo.pm.Password=1234", kFourDigits, TAKEN, nullptr},
+        PasswordCase{"com.zelvo.pm.Password=Custom.1234", kFourDigits, TAKEN, nullptr},
+        PasswordCase{"com.zelvo.pm.Password=12345", kFourDigits, REFUSED, OPTION_PASSWORD},
+        PasswordCase{"com.zelvo.pm.Password=123", kFourDigits, REFUSED, OPTION_PASSWORD},
+        PasswordCase{"com.zelvo.pm.Password=12345678", kPlain, TAKEN, nullptr},
+        PasswordCase{"com.zelvo.pm.Password=123456789", kPlain, REFUSED, OPTION_PASSWORD},
+        PasswordCase{"com.zelvo.pm.Password=12a4", kPlain, REFUSED, OPTION_PASSWORD},
+        // A stored job may go without a password (the pane
+        // sends an empty one); a locked job may not: it has none.
+        PasswordCase{"com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.Password=", kPlain, NONE,
+                     nullptr},
+        PasswordCase{"com.zelvo.pm.JobType=SavedPrint com.zelvo.pm.Password=", kPlain, TAKEN,
+                     nullptr},
+        PasswordCase{"com.zelvo.pm.JobType=DocumentServer com.zelvo.pm.Password=", kFourDigits,
+                     TAKEN, nullptr},
+        PasswordCase{"com.zelvo.pm.Password='1234 '", kPlain, REFUSED, OPTION_PASSWORD},
+        PasswordCase{"job-password=12", kPlain, REFUSED, ATTRIBUTE_PASSWORD},
+        PasswordCase{"job-password=123456", kFourDigits, REFUSED, ATTRIBUTE_PASSWORD},
+        PasswordCase{"job-password=123456", kPlain, TAKEN, nullptr},
+        // Run by hand the model is unknown: the password goes as it is.
+        PasswordCase{"com.zelvo.pm.Password=abc", "", TAKEN, nullptr}));
 
 }  // namespace

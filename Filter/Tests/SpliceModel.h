@@ -10,8 +10,14 @@ namespace splice_model {
 
 inline const std::string kMarker = "%%BeginProlog";
 
+// The line ends of structuring comments, where a marker can stand.
 inline bool isLineEnd(char c) {
     return c == '\r' || c == '\n';
+}
+
+// Where PostScript ends a comment: at a form feed too.
+inline bool isPostScriptLineEnd(char c) {
+    return isLineEnd(c) || c == '\f';
 }
 
 inline bool isLineHead(const std::string& job, size_t p) {
@@ -27,21 +33,24 @@ inline size_t splicePoint(const std::string& job) {
     return std::string::npos;
 }
 
-// The first line that is neither a comment nor blank, or npos.
+// The first PostScript line that is neither a comment nor blank, or npos.
 inline size_t firstCodeLine(const std::string& job) {
     for (size_t p = 0; p < job.size(); ++p)
-        if (isLineHead(job, p) && job[p] != '%' && !isLineEnd(job[p])) return p;
+        if ((p == 0 || isPostScriptLineEnd(job[p - 1])) && job[p] != '%' &&
+            !isPostScriptLineEnd(job[p]))
+            return p;
     return std::string::npos;
 }
 
-// The first line's line end ("\r\n", "\r" or "\n") and the length of the
-// line with it; 0 when the job has no line end.
+// The line end a held job's request takes after its first line ("\r\n",
+// "\r" or "\n"; "\n" after a form feed) and the length of the line with its
+// line end; 0 when the job has no line end.
 inline size_t firstLine(const std::string& job, std::string* line_end) {
-    size_t at = job.find_first_of("\r\n");
+    size_t at = job.find_first_of("\r\n\f");
     if (at == std::string::npos) return 0;
     bool crlf = job[at] == '\r' && at + 1 < job.size() && job[at + 1] == '\n';
-    *line_end = crlf ? "\r\n" : std::string(1, job[at]);
-    return at + line_end->size();
+    *line_end = crlf ? "\r\n" : job[at] == '\r' ? "\r" : "\n";
+    return at + (crlf ? 2 : 1);
 }
 
 // Where the snippet goes in a held job (every type but Normal): in front of

@@ -32,8 +32,8 @@ std::string sampleSnippet(const std::string& lf) {
 
 std::string randomJob(std::mt19937& random) {
     static const std::vector<std::string> pieces = {
-        kMarker, "%%Begin", "Prolog", "%%", "%",    "\r",
-        "\n",    "\r\n",    "\n\n",   "x",  "abc ", "%%BeginPage",
+        kMarker, "%%Begin", "Prolog", "%%", "%",    "\r",          "\n",
+        "\r\n",  "\n\n",    "x",      "\f", "abc ", "%%BeginPage",
     };
     std::uniform_int_distribution<size_t> piece(0, pieces.size());
     std::uniform_int_distribution<size_t> count(0, 60);

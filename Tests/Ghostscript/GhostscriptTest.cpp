@@ -134,4 +134,44 @@ TEST(Ghostscript, HostileValuesStayInsideTheirStrings) {
     EXPECT_EQ(printed.pages, print(sampleJob(), false).pages);
 }
 
+// PostScript ends a comment at a form feed, so code can follow one on a
+// comment line, or on a job's first line. The printer must see the Locked
+// Print request before that code prints its page, however the job's lines
+// end and wherever its blocks break.
+TEST(Ghostscript, NoPagePrintsBeforeTheRequestOfAJobWithFormFeeds) {
+    const std::string page =
+        "/Helvetica findfont 12 scalefont setfont 72 700 moveto (SECRET) show "
+        "(PAGE PRINTED\\n) print flush showpage";
+    const std::string filler = "%" + std::string(4096 - 6, 'c');  // after "%!PS\n": to 4096
+    const struct {
+        const char* name;
+        std::string job;
+    } cases[] = {
+        {"a comment's form feed, LF", "%!PS-Adobe-3.0\n%%Title: Q3\f" + page + "\n%%BeginProlog\n"},
+        {"a comment's form feed, CR", "%!PS-Adobe-3.0\r%%Title: Q3\f" + page + "\r%%BeginProlog\r"},
+        {"a comment's form feed, CR LF",
+         "%!PS-Adobe-3.0\r\n%%Title: Q3\f" + page + "\r\n%%BeginProlog\r\n"},
+        {"the first line's form feed", "%!PS\f" + page + "\n"},
+        {"a form feed just after a block boundary",
+         "%!PS\n" + filler + "\f" + page + "\n%%BeginProlog\n"},
+        {"a form feed just before a block boundary",
+         "%!PS\n" + filler.substr(0, filler.size() - 1) + "\f" + page + "\n%%BeginProlog\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FilterResult spliced =
+            runFilter({"com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=alice "
+                       "com.zelvo.pm.Password=1234",
+                       c.job});
+        ASSERT_EQ(spliced.status, 0) << spliced.err;
+        Printed printed = print(spliced.out, true);
+        EXPECT_EQ(printed.status, 0) << printed.errors;
+        EXPECT_EQ(withoutTimeStamps(printed.report),
+                  "PRINTER setuserinfo userid=(alice) usercode=() time=(STAMP)\n"
+                  "PRINTER secureprint userid=(alice) time=(STAMP) password=(1234)\n"
+                  "PAGE PRINTED\n");
+        EXPECT_NE(printed.pages.find("SECRET"), std::string::npos) << "the job still prints";
+    }
+}
+
 }  // namespace
