@@ -77,6 +77,10 @@ ProcessResult RunProcess(const std::string& path, const std::vector<std::string>
     ProcessResult result;
     size_t written = 0;
     int toChild = inPipe[1];
+    // Never more than the pipe takes at once: a blocking write of a large
+    // input would wait for the program, which may itself wait for its output
+    // to be read.
+    fcntl(toChild, F_SETFL, fcntl(toChild, F_GETFL) | O_NONBLOCK);
     if (setup.input.empty()) {
         close(toChild);
         toChild = -1;
@@ -98,6 +102,7 @@ ProcessResult RunProcess(const std::string& path, const std::vector<std::string>
                 const ssize_t n =
                     write(toChild, setup.input.data() + written, setup.input.size() - written);
                 if (n > 0) written += static_cast<size_t>(n);
+                if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
                 if (n < 0 || written == setup.input.size()) {
                     close(toChild);
                     toChild = -1;
