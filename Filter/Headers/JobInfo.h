@@ -27,6 +27,17 @@
 // The billing field of the Qt and GTK dialogs' job tabs; free text.
 #define ATTRIBUTE_BILLING "job-billing"
 
+// What the desktop asks the user for when a queue requires it (the queue's
+// auth-info-required): cupsd hands it to the job's filters and backend in
+// these environment variables. On a queue that prints through the joblog
+// backend they are the Job PIN and the user ID.
+#define AUTH_INFO_REQUIRED "AUTH_INFO_REQUIRED"
+#define AUTH_USER_NAME "AUTH_USERNAME"
+#define AUTH_PASSWORD "AUTH_PASSWORD"
+// The device URI of a queue whose jobs the joblog backend holds for their
+// PIN: "joblog:" and the printer's own URI.
+#define JOBLOG_BACKEND_SCHEME "joblog:"
+
 #define JOB_TYPE_NORMAL_PRINT 1
 #define JOB_TYPE_LOCKED_PRINT 2
 #define JOB_TYPE_SAMPLE_PRINT 3
@@ -55,6 +66,9 @@ typedef struct JobInfo {
     cups_option_t* defaults;  // owned; the queue's defaults of our options (never the password)
     int password_min_digits;  // the model's password length from the PPD; 0 when unknown
     int password_max_digits;
+    int queue_asks_for_pin;      // the joblog backend holds the job until it has a password
+    const char* auth_user_name;  // the user ID typed at printing; borrowed, NULL when none
+    const char* auth_password;   // the PIN typed at printing; borrowed, NULL when none
 } JobInfo;
 
 // A new record for argv[1], argv[2], argv[3] and the options in argv[5]; NULL
@@ -68,8 +82,23 @@ void DisposeJobInfo(JobInfo* job_info);
 // Without a path, or with a PPD that cannot be read, the job has none.
 void loadQueueDefaults(JobInfo* job_info, const char* ppd_path);
 
+// Takes what the user was asked for at printing, from the environment cupsd
+// gives the job: on a queue that prints through the joblog backend
+// (device_uri) and asks for a password (auth_info_required names
+// "password"), the password is the Job PIN, and the user name (where it is
+// asked for too) the user ID. Any other backend's credentials (an SMB
+// password, say) are never taken for a PIN.
+void loadPrintTimeCredentials(JobInfo* job_info, const char* device_uri,
+                              const char* auth_info_required, const char* auth_user_name,
+                              const char* auth_password);
+
+// 1 when the queue asks for a PIN at printing and the job has no password
+// from any source: the joblog backend holds such a job until it is given.
+int waitsForPin(const JobInfo* job_info);
+
 // Bytes the job's values can take beyond its options argument: the queue's
-// defaults and the requesting user, which can stand in for a value.
+// defaults, the requesting user and what was typed at printing, which can
+// stand in for a value.
 size_t valuesLengthBeyondOptions(const JobInfo* job_info);
 
 // The option's value, or NULL (recording ERR_NO_OPTION) when the job has none.

@@ -15,4 +15,8 @@
 // was written before the failure in dest. dest is not flushed.
 int spliceJob(FILE* src, FILE* dest, const JobInfo* job_info, size_t size_of_insert_str);
 
+// Reads the job to its end and passes none of it on. 0 on success; 1 with
+// ERR_READ_INPUT or ERR_MEMORY recorded.
+int discardJob(FILE* src);
+
 #endif

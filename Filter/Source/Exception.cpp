@@ -81,8 +81,12 @@ static void formatBadPassword(char* line, size_t size, int job_type, const JobIn
         snprintf(digits, sizeof(digits), "%d", max);
     else
         snprintf(digits, sizeof(digits), "%d to %d", min, max);
+    // A PIN typed at printing is named by where it was typed, not by the
+    // variable it came in.
+    const char* source = subjectOr(OPTION_PASSWORD);
+    if (strcmp(source, AUTH_PASSWORD) == 0) source = "The PIN typed at printing";
     snprintf(line, size, "ERROR: %s must be %s digits for a %s job on this printer; print it again",
-             subjectOr(OPTION_PASSWORD), digits, jobTypeName(job_type));
+             source, digits, jobTypeName(job_type));
 }
 
 void formatErrorLine(char* line, size_t size, const JobInfo* job_info) {

@@ -42,6 +42,9 @@ JobInfo* CreateJobInfo(int argc, const char* const* argv) {
     job_info->defaults = nullptr;
     job_info->password_min_digits = 0;
     job_info->password_max_digits = 0;
+    job_info->queue_asks_for_pin = 0;
+    job_info->auth_user_name = nullptr;
+    job_info->auth_password = nullptr;
     return job_info;
 }
 
@@ -111,9 +114,34 @@ void loadQueueDefaults(JobInfo* job_info, const char* ppd_path) {
     closeQueuePPD(ppd);
 }
 
+// 1 when the comma-separated list names the word.
+static int listNames(const char* list, const char* word) {
+    size_t length = strlen(word);
+    for (const char* item = list; item != nullptr; item = strchr(item, ',')) {
+        if (*item == ',') ++item;
+        if (strncmp(item, word, length) == 0 && (item[length] == ',' || item[length] == '\0'))
+            return 1;
+    }
+    return 0;
+}
+
+void loadPrintTimeCredentials(JobInfo* job_info, const char* device_uri,
+                              const char* auth_info_required, const char* auth_user_name,
+                              const char* auth_password) {
+    if (device_uri == nullptr || auth_info_required == nullptr ||
+        strncmp(device_uri, JOBLOG_BACKEND_SCHEME, strlen(JOBLOG_BACKEND_SCHEME)) != 0 ||
+        !listNames(auth_info_required, "password"))
+        return;
+    job_info->queue_asks_for_pin = 1;
+    job_info->auth_password = auth_password;
+    if (listNames(auth_info_required, "username")) job_info->auth_user_name = auth_user_name;
+}
+
 size_t valuesLengthBeyondOptions(const JobInfo* job_info) {
     size_t length = job_info->user != nullptr ? strlen(job_info->user) : 0;
     length += strlen(job_info->title_file_name);
+    if (job_info->auth_user_name != nullptr) length += strlen(job_info->auth_user_name);
+    if (job_info->auth_password != nullptr) length += strlen(job_info->auth_password);
     for (int i = 0; i < job_info->num_defaults; ++i) length += strlen(job_info->defaults[i].value);
     return length;
 }
@@ -192,6 +220,7 @@ enum ValueSourceKind {
     SOURCE_BILLING_CODE,            // job-billing, when it is 1 to 8 digits
     SOURCE_USER_CODE_FROM_BILLING,  // "True" where the user code comes from job-billing
     SOURCE_QUEUE_DEFAULT,           // the queue's default of our option, from its PPD
+    SOURCE_PRINT_TIME,              // what the user typed when the desktop asked at printing
     SOURCE_VALUE,                   // the value of another row (the Job PIN)
     SOURCE_REQUESTING_USER,         // the user who printed the job (held jobs only)
     SOURCE_JOB_TITLE,               // the job's title, as a file name (held jobs only)
@@ -203,9 +232,10 @@ typedef struct ValueSource {
     const char* name;  // the option, attribute or row; NULL for the job's own fields
 } ValueSource;
 
-#define MAX_VALUE_SOURCES 5
+#define MAX_VALUE_SOURCES 6
 
-// The Job PIN of a standard client: it holds the job (see getJobType).
+// The Job PIN: a standard client's job-password, or what the user typed when
+// the desktop asked for it at printing. It holds the job (see getJobType).
 #define VALUE_JOB_PIN "Job PIN"
 
 // Every value the filter takes from a job, and its sources, first to last.
@@ -220,6 +250,7 @@ static const struct {
     {OPTION_USER_ID,
      {{SOURCE_OPTION, OPTION_USER_ID},
       {SOURCE_ATTRIBUTE, ATTRIBUTE_ACCOUNTING_USER_ID},
+      {SOURCE_PRINT_TIME, AUTH_USER_NAME},
       {SOURCE_QUEUE_DEFAULT, OPTION_USER_ID},
       {SOURCE_REQUESTING_USER, nullptr},
       {SOURCE_EMPTY_OPTION, OPTION_USER_ID}}},
@@ -247,7 +278,7 @@ static const struct {
      {{SOURCE_OPTION, OPTION_PASSWORD},
       {SOURCE_VALUE, VALUE_JOB_PIN},
       {SOURCE_EMPTY_OPTION, OPTION_PASSWORD}}},
-    {VALUE_JOB_PIN, {{SOURCE_ATTRIBUTE, ATTRIBUTE_PASSWORD}}},
+    {VALUE_JOB_PIN, {{SOURCE_ATTRIBUTE, ATTRIBUTE_PASSWORD}, {SOURCE_PRINT_TIME, AUTH_PASSWORD}}},
     {OPTION_TIME_ZONE, {{SOURCE_OPTION, OPTION_TIME_ZONE}}},
 };
 
@@ -308,6 +339,9 @@ static const char* valueFromSource(const JobInfo* job_info, const ValueSource& s
                        : nullptr;
         }
         case SOURCE_QUEUE_DEFAULT: return findQueueDefault(job_info, source.name);
+        case SOURCE_PRINT_TIME:
+            return givenValue(strcmp(source.name, AUTH_PASSWORD) == 0 ? job_info->auth_password
+                                                                      : job_info->auth_user_name);
         case SOURCE_REQUESTING_USER:
             return givenValue(job_info->user) != nullptr && isHeldJob(job_info) ? job_info->user
                                                                                 : nullptr;
@@ -364,6 +398,10 @@ const char* unknownJobTypeName(const JobInfo* job_info) {
 int carriesPassword(const JobInfo* job_info) {
     FoundValue password = lookUpValue(job_info, OPTION_PASSWORD);
     return password.text != nullptr && password.source->kind != SOURCE_EMPTY_OPTION;
+}
+
+int waitsForPin(const JobInfo* job_info) {
+    return job_info->queue_asks_for_pin && !carriesPassword(job_info);
 }
 
 int useUserCode(const JobInfo* job_info) {

@@ -205,6 +205,20 @@ static int spliceAfterFirstLine(Splice* splice) {
     return writeHeldBytes(held, held->first_line.end, held->length, splice->dest);
 }
 
+int discardJob(FILE* src) {
+    char* buf_for_input = static_cast<char*>(malloc(INPUT_BLOCK_SIZE));
+    if (buf_for_input == nullptr) {
+        recordError(ERR_MEMORY);
+        return 1;
+    }
+    int result = 0;
+    size_t input_block_num;
+    while (result == 0 && !feof(src))
+        result = readBlock(buf_for_input, INPUT_BLOCK_SIZE, src, &input_block_num);
+    free(buf_for_input);
+    return result;
+}
+
 // After the marker (or the end of the input) the job is copied as it comes.
 static int copyPhase(FILE* src, FILE* dest, char* buf_for_input) {
     while (!feof(src)) {

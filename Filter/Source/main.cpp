@@ -25,6 +25,7 @@ static char output_stream_buffer[STREAM_BUFFER_SIZE];
 
 static void useClientTimeZone(const JobInfo* job_info);
 static int checkJobType(const JobInfo* job_info);
+static int passJobOn(FILE* src, FILE* dest, const JobInfo* job_info, const char* options_argument);
 
 int main(int argc, char* argv[]) {
     FILE* src = stdin;
@@ -67,14 +68,15 @@ int main(int argc, char* argv[]) {
     }
 
     // What the job leaves out, the queue's defaults fill in, as for CUPS's
-    // own filters: cupsd names the queue's PPD in the environment.
+    // own filters: cupsd names the queue's PPD in the environment, and hands
+    // on what the desktop asked the user for at printing.
     loadQueueDefaults(job_info, getenv("PPD"));
+    loadPrintTimeCredentials(job_info, getenv("DEVICE_URI"), getenv(AUTH_INFO_REQUIRED),
+                             getenv(AUTH_USER_NAME), getenv(AUTH_PASSWORD));
     if (checkJobType(job_info) != 0) goto exit;
     useClientTimeZone(job_info);
 
-    // The snippet holds values from the options and the queue's defaults, so
-    // its size follows theirs.
-    if (spliceJob(src, dest, job_info, insertStringSizeForJob(job_info, argv[5])) != 0) goto exit;
+    if (passJobOn(src, dest, job_info, argv[5]) != 0) goto exit;
 
     // The last buffered bytes can still fail (a full disk, a closed pipe).
     if (fflush(dest) != 0) {
@@ -115,4 +117,14 @@ static void useClientTimeZone(const JobInfo* job_info) {
               ", which is no POSIX TZ rule such as JST-9; "
               "the time stamp is in the server's zone\n",
               stderr);
+}
+
+// A job that waits for its PIN is held by the joblog backend, which reads
+// none of it: nothing goes on, and the job is read to its end so that no
+// filter before this one fails to write it. Any other job goes on with its
+// snippet, whose size follows the values it can hold: from the options, the
+// queue's defaults and what was typed at printing.
+static int passJobOn(FILE* src, FILE* dest, const JobInfo* job_info, const char* options_argument) {
+    if (waitsForPin(job_info)) return discardJob(src);
+    return spliceJob(src, dest, job_info, insertStringSizeForJob(job_info, options_argument));
 }

@@ -31,6 +31,16 @@ FilterRun onQueue(const std::string& options, const std::string& ppd,
     return run;
 }
 
+// A job on a queue that prints through the joblog backend and asked the
+// user for a PIN when printing.
+FilterRun pinTypedAtPrinting(const std::string& pin) {
+    FilterRun run = onQueue("", "joblog-mf6200.ppd");
+    run.env.insert(run.env.end(), {"DEVICE_URI=joblog:socket://printer.example",
+                                   "AUTH_INFO_REQUIRED=username,password", "AUTH_USERNAME=u",
+                                   "AUTH_PASSWORD=" + pin});
+    return run;
+}
+
 std::vector<ErrorCase> errorCases() {
     std::vector<ErrorCase> cases = {
         {"missing user ID",
@@ -92,6 +102,10 @@ std::vector<ErrorCase> errorCases() {
                  "joblog-mf6200.ppd"),
          "ERROR: A Locked Print job needs a password in com.zelvo.pm.Password; print it again with "
          "one",
+         ""},
+        {"PIN typed at printing of letters", pinTypedAtPrinting("98765x"),
+         "ERROR: The PIN typed at printing must be 4 to 8 digits for a Locked Print job on this "
+         "printer; print it again",
          ""},
         {"write to a full device",
          {"", kJob},

@@ -6,6 +6,10 @@
 // other job is not written at all, and neither is one that fails.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -175,6 +179,48 @@ TEST(HeldJob, AHeldJobThatFailsSendsNothing) {
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, c.err);
     }
+}
+
+// On a queue that prints through the joblog backend and asks for a password,
+// the PIN typed at printing holds the job. Without one the backend holds the
+// job and reads none of it: the filter passes nothing on and reads the job to
+// its end, so that no filter before it fails.
+TEST(HeldJob, APinTypedAtPrintingHoldsTheJobOrTheJobWaitsForIt) {
+    const std::string job = "%!PS\n%%BeginProlog\n" + lines(20000);
+    const std::vector<std::string> queue = {"DEVICE_URI=joblog:socket://printer.example",
+                                            "AUTH_INFO_REQUIRED=username,password"};
+    FilterRun typed{"", job};
+    typed.env = queue;
+    typed.env.insert(typed.env.end(), {"AUTH_USERNAME=bob", "AUTH_PASSWORD=1234"});
+    FilterResult locked = runFilter(typed);
+    EXPECT_EQ(locked.status, 0) << locked.err;
+    EXPECT_EQ(withoutTimeStamps(locked.out).substr(0, 200),
+              ("%!PS\nmark\n  (bob) () (STAMP) {setuserinfo} stopped\ncleartomark\nmark\n  (bob) "
+               "(STAMP) (1234) {secureprint} stopped\ncleartomark\n%%BeginProlog\n" +
+               lines(20000))
+                  .substr(0, 200));
+
+    // The job comes through a pipe, as from the filter before this one,
+    // which must be able to write all of it.
+    char job_path[] = "/tmp/joblog-waiting-jobXXXXXX";
+    close(mkstemp(job_path));
+    std::ofstream(job_path, std::ios::binary) << job;
+    for (const char* pin : {"AUTH_PASSWORD=", "AUTH_USERNAME=bob"}) {
+        SCOPED_TRACE(pin);
+        ProcessSetup setup;
+        setup.environment = queue;
+        setup.environment.push_back(pin);
+        ProcessResult result =
+            RunProcess("/bin/bash",
+                       {"bash", "-c",
+                        "cat \"$1\" | \"$0\" 42 alice report 1 com.zelvo.pm.JobType=SamplePrint; "
+                        "echo \"writer=${PIPESTATUS[0]} filter=${PIPESTATUS[1]}\" >&2",
+                        JOBLOGFILTER_PATH, job_path},
+                       setup);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "writer=0 filter=0\n");
+    }
+    std::remove(job_path);
 }
 
 // A job type name that names no type: a Normal job with one warning line,

@@ -194,6 +194,82 @@ INSTANTIATE_TEST_SUITE_P(
                  "com.zelvo.pm.UserID= com.zelvo.pm.FileName=", kDefaults, JOB_TYPE_LOCKED_PRINT,
                  "alice", 1, "777", "title", nullptr}));
 
+// What the desktop asked the user for at printing, on a queue that prints
+// through the joblog backend and asks for a password: the PIN holds the job
+// as a job-password does, the user name is the user ID, and both come after
+// the job's own options and the standard attributes.
+struct PrintTimeCase {
+    const char* name;
+    const char* options;
+    const char* device_uri;
+    const char* auth_info_required;
+    const char* user_name;  // AUTH_USERNAME; nullptr: unset
+    const char* password;   // AUTH_PASSWORD; nullptr: unset
+    int job_type;
+    const char* expected_user_id;
+    const char* expected_password;  // nullptr: none
+    int waits_for_pin;
+};
+
+void PrintTo(const PrintTimeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PrintTimeCredentials : public testing::TestWithParam<PrintTimeCase> {};
+
+TEST_P(PrintTimeCredentials, ThePinTypedAtPrintingHoldsTheJob) {
+    const PrintTimeCase& c = GetParam();
+    err_no = 0;
+    JobInfoPtr job = jobOnQueue(c.options, kPlain);
+    loadPrintTimeCredentials(job.get(), c.device_uri, c.auth_info_required, c.user_name,
+                             c.password);
+    EXPECT_EQ(getJobType(job.get()), c.job_type);
+    expectText(getUserID(job.get()), c.expected_user_id, "user ID");
+    expectText(getPassword(job.get()), c.expected_password, "password");
+    EXPECT_EQ(waitsForPin(job.get()), c.waits_for_pin);
+    EXPECT_EQ(err_no, 0);
+}
+
+const char kLockedQueue[] = "joblog:socket://printer.example:9100";
+const char kBoth[] = "username,password";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrintTimeCredentials,
+    testing::Values(
+        PrintTimeCase{"a user name and a PIN", "", kLockedQueue, kBoth, "bob", "1234",
+                      JOB_TYPE_LOCKED_PRINT, "bob", "1234", 0},
+        PrintTimeCase{"a PIN alone, held under the login name", "", kLockedQueue, "password",
+                      nullptr, "1234", JOB_TYPE_LOCKED_PRINT, "alice", "1234", 0},
+        PrintTimeCase{"a user name the queue does not ask for is not taken", "", kLockedQueue,
+                      "password", "bob", "1234", JOB_TYPE_LOCKED_PRINT, "alice", "1234", 0},
+        PrintTimeCase{"over Sample Print", "com.zelvo.pm.JobType=SamplePrint", kLockedQueue, kBoth,
+                      "bob", "1234", JOB_TYPE_LOCKED_PRINT, "bob", "1234", 0},
+        PrintTimeCase{"a stored job takes it as its password",
+                      "com.zelvo.pm.JobType=SavedPrint com.zelvo.pm.FileName=f", kLockedQueue,
+                      kBoth, "bob", "1234", JOB_TYPE_SAVED_PRINT, "bob", "1234", 0},
+        PrintTimeCase{"the Job Log group's values win",
+                      "com.zelvo.pm.UserID=carol com.zelvo.pm.Password=5678", kLockedQueue, kBoth,
+                      "bob", "1234", JOB_TYPE_LOCKED_PRINT, "carol", "5678", 0},
+        PrintTimeCase{"the standard attributes win",
+                      "job-accounting-user-id=dave job-password=2468", kLockedQueue, kBoth, "bob",
+                      "1234", JOB_TYPE_LOCKED_PRINT, "dave", "2468", 0},
+        PrintTimeCase{"an empty PIN is none: the job waits", "", kLockedQueue, kBoth, "", "",
+                      JOB_TYPE_NORMAL_PRINT, nullptr, nullptr, 1},
+        PrintTimeCase{"no PIN yet: the job waits", "com.zelvo.pm.JobType=SamplePrint", kLockedQueue,
+                      kBoth, nullptr, nullptr, JOB_TYPE_SAMPLE_PRINT, "alice", nullptr, 1},
+        PrintTimeCase{"a password of its own: the job goes on", "com.zelvo.pm.Password=Custom.4321",
+                      kLockedQueue, "password", nullptr, nullptr, JOB_TYPE_NORMAL_PRINT, nullptr,
+                      "4321", 0},
+        // Another backend's credentials (an SMB queue's) are never a PIN.
+        PrintTimeCase{"not through the joblog backend", "", "smb://server/queue", kBoth, "bob",
+                      "secret12", JOB_TYPE_NORMAL_PRINT, nullptr, nullptr, 0},
+        PrintTimeCase{"a queue that asks for no password", "", kLockedQueue, "none", "bob", "1234",
+                      JOB_TYPE_NORMAL_PRINT, nullptr, nullptr, 0},
+        PrintTimeCase{"a queue that asks for a Kerberos ticket", "", kLockedQueue, "negotiate",
+                      "bob", "1234", JOB_TYPE_NORMAL_PRINT, nullptr, nullptr, 0},
+        PrintTimeCase{"run by hand, without cupsd's environment", "", nullptr, nullptr, nullptr,
+                      nullptr, JOB_TYPE_NORMAL_PRINT, nullptr, nullptr, 0}));
+
 // A held job's file name from its title: what the printer's file names allow,
 // ASCII letters and digits, at most 16; "Job" and the job ID when none is left.
 TEST(TitleAsFileName, LettersAndDigitsOfTheTitle) {
