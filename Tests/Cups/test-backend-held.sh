@@ -4,7 +4,8 @@
 # down the auth-info it was handed and the user it ran as):
 # - on a queue that asks for a user name and password, a job printed with lp
 #   by an ordinary user is held for authentication and nothing of it reaches
-#   the printer; a job with a PIN of its own prints at once;
+#   the printer; a job with a PIN of its own, or sent with auth-info as the
+#   GTK dialog sends it, prints at once;
 # - joblog-pin lists each user's own waiting jobs;
 # - joblog-pin releases a job with the PIN from standard input, or typed at a
 #   terminal without echo (the user ID offering the login name): the job runs
@@ -50,12 +51,23 @@ for job in "$user_job" "$own_job"; do
     "$(cups_job_attribute "$job" job-state-reasons)"
   [ ! -e "$(captured locked "$job")" ] || check_fail "job $job reached the printer while held"
 done
-# A PIN of the job's own: no waiting, no auth-info.
-cups_wait_jobs "$pin_job"
+# A PIN of the job's own, or one sent with the job as the GTK dialog sends
+# it: no waiting.
+auth_info_job=$(ipptool -tv -f "$SAMPLE_PS" -d user_id=carol -d pin="$PIN" \
+  "ipp://$CUPS_SERVER/printers/locked" "$here/ipp-print-job-auth-info.test" 2> /dev/null |
+  sed -n 's/^ *job-id (integer) = //p')
+[ -n "$auth_info_job" ] || cups_fail "ipptool could not print with auth-info"
+cups_wait_jobs "$pin_job" "$auth_info_job"
 check_eq "a job with its own PIN: state" completed "${CUPS_JOB_STATE[$pin_job]}"
 check_eq "a job with its own PIN: what the backend was handed" \
   "AUTH_INFO_REQUIRED=username,password
 user=lp" "$(cat "$(auth_file locked "$pin_job")")"
+check_eq "a job sent with auth-info: state" completed "${CUPS_JOB_STATE[$auth_info_job]}"
+check_eq "a job sent with auth-info: what the backend was handed" \
+  "AUTH_INFO_REQUIRED=username,password
+AUTH_USERNAME=carol
+AUTH_PASSWORD=$PIN
+user=lp" "$(cat "$(auth_file locked "$auth_info_job")")"
 
 # Each user sees only their own waiting jobs.
 check_eq "joblog-pin as $DESKTOP_USER" "locked-$user_job Q3 report" "$(as_user "$pin_command")"
