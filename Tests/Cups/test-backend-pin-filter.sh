@@ -4,7 +4,7 @@
 # AUTH_USERNAME, and the printer receives the lock request with them. A PIN
 # the printer cannot take (letters, too short) ends the job with the
 # filter's error line, and nothing of it reaches the printer. While the job
-# waits, its message is joblog's, not a filter's.
+# waits, neither it nor its queue shows a filter's error line.
 # cupsd keeps a job's auth-info only when it runs as root: skipped otherwise.
 source "$(dirname "$0")/cups-test.sh"
 
@@ -33,12 +33,14 @@ for row in "${pin_cases[@]}"; do
   job_of[$name]=$job
 done
 cups_wait_held "${job_of[@]}"
-# A filter that has no PIN on a queue that asks for one leaves the job's
-# message to joblog.
+# Nothing failed: a filter without a PIN on a queue that asks for one
+# leaves no error line. (cupsd clears joblog's INFO line once it holds the
+# job; the reason says why it waits.)
 for job in "${job_of[@]}"; do
-  check_eq "job $job, held: its message" "The job waits for its PIN; give it with: joblog-pin $job" \
-    "$(cups_job_attribute "$job" job-printer-state-message)"
+  check_eq "job $job, held: its message" "" "$(cups_job_attribute "$job" job-printer-state-message)"
 done
+check_eq "the queue's message, while its jobs wait" "" \
+  "$(cups_printer_attribute locked printer-state-message)"
 for row in "${pin_cases[@]}"; do
   IFS='|' read -r name pin _ <<< "$row"
   printf '%s\n' "$pin" | CUPS_SERVER=$CUPS_SERVER "$JOBLOG_PIN" -u alice "${job_of[$name]}" > /dev/null ||
@@ -48,7 +50,8 @@ cups_wait_jobs "${job_of[@]}"
 latest=$(minute_in "")
 
 for row in "${pin_cases[@]}"; do
-  IFS='|' read -r name pin expected <<< "$row"
+  name=${row%%|*} expected=${row#*|}
+  pin=${expected%%|*} expected=${expected#*|}
   job=${job_of[$name]}
   if [ "$expected" != none ]; then
     check_eq "$name: state" completed "${CUPS_JOB_STATE[$job]}" || continue
