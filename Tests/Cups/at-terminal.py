@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Runs a command on a pseudo-terminal as a person at it would: waits for each
 prompt, types the answer and Return, and then reads on until the command ends.
-Writes what the terminal showed to standard output and exits with the
-command's status (1, the command killed, when a prompt does not come or the
+Writes what the terminal showed to standard output, then "(echo on)" or
+"(echo off)" for the terminal's echo when the command has ended, and exits
+with the command's status (1, the command killed, when a prompt does not come or the
 command does not end within 20 seconds).
 
     at-terminal.py PROMPT ANSWER [PROMPT ANSWER...] -- COMMAND [ARGUMENT...]
@@ -11,6 +12,7 @@ import os
 import pty
 import select
 import sys
+import termios
 import time
 
 
@@ -48,6 +50,8 @@ def main(arguments):
         os.write(fd, answer.encode() + b"\r")
     ended = read_until(fd, shown, None, time.monotonic() + 20)
     sys.stdout.buffer.write(bytes(shown))
+    echo = termios.tcgetattr(fd)[3] & termios.ECHO
+    print("\n(echo on)" if echo else "\n(echo off)")
     if not ended:
         print("\nat-terminal: the command did not end", file=sys.stderr)
         os.kill(pid, 9)

@@ -103,8 +103,22 @@ shown=$(python3 "$here/at-terminal.py" "User ID [$DESKTOP_USER]: " "" "PIN for j
   -- "${AS_USER[@]}" "$pin_command" "$typed_job" | tr -d '\r')
 check_eq "joblog-pin $typed_job at a terminal: what the terminal shows" "User ID [$DESKTOP_USER]: 
 PIN for job $typed_job: 
-Job $typed_job goes on with its PIN" "$shown"
+Job $typed_job goes on with its PIN
+
+(echo on)" "$shown"
 cups_wait_jobs "$typed_job"
+# An interrupt at the PIN's prompt (^C): the job still waits, and the
+# terminal has its echo back.
+interrupted_job=$(lp_as "$DESKTOP_USER" locked) || exit 1
+cups_wait_held "$interrupted_job"
+shown=$(python3 "$here/at-terminal.py" "User ID [$DESKTOP_USER]: " "bob" \
+  "PIN for job $interrupted_job: " $'\003' -- "${AS_USER[@]}" "$pin_command" "$interrupted_job" |
+  tr -d '\r')
+check_eq "joblog-pin $interrupted_job interrupted: what the terminal shows" "User ID [$DESKTOP_USER]: bob
+PIN for job $interrupted_job: 
+
+(echo on)" "$shown"
+check_eq "joblog-pin $interrupted_job interrupted: the job" pending-held "$(cups_job_state "$interrupted_job")"
 check_eq "job $typed_job, typed: what the backend was handed" \
   "AUTH_INFO_REQUIRED=username,password
 AUTH_USERNAME=$DESKTOP_USER
