@@ -30,7 +30,8 @@ int connectToScheduler(void);
 void disconnectFromScheduler(void);
 
 // Writes one line "QUEUE-ID TITLE" for each of the user's jobs held for
-// authentication, oldest first. Returns 0 or HELD_JOBS_CUPS_ERROR.
+// authentication, in the order the scheduler gives them. Returns 0 or
+// HELD_JOBS_CUPS_ERROR.
 int listJobsWaitingForPIN(FILE* out, const char* user);
 
 // What the queue of a job that waits for its PIN asks for. Returns 0,
