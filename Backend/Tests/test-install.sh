@@ -22,6 +22,7 @@ done
 cmp -s "$root/tree$JOBLOG_MANDIR/man1/joblog-pin.1" "$(dirname "$0")/../joblog-pin.1" ||
   check_fail "the installed manual page is not Backend/joblog-pin.1"
 # The page reads as a page: man formats it without a warning.
+command -v man > /dev/null || check_fail "man is missing (Debian's man-db, which lintian needs too)"
 check_eq "man's warnings on joblog-pin.1" "" \
   "$(MANWIDTH=80 man -l --warnings "$root/tree$JOBLOG_MANDIR/man1/joblog-pin.1" 2>&1 > /dev/null)"
 
