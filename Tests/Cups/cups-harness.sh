@@ -7,9 +7,15 @@
 #                            interface (the CGI programs of Debian's cups).
 #   cups_add_queue NAME PPD [lpadmin options]
 #                            add an enabled queue printing to the capture backend
+#   cups_add_queue_at NAME DEVICE-URI PPD [lpadmin options]
+#                            the same, printing to DEVICE-URI
+#   cups_add_backend FILE NAME [MODE]
+#                            install FILE as the backend NAME, mode 0755 unless
+#                            given (cupsd runs one of mode 0700 as root)
 #   cups_print QUEUE FILE [lp options...]   print; echoes the job ID
 #   cups_wait_jobs IDS...    wait until every job has ended; their states are
 #                            then in the associative array CUPS_JOB_STATE
+#   cups_wait_held IDS...    wait until every job is held (pending-held)
 #   cups_job_state ID        echoes the job's IPP state: completed, processing-stopped, ...
 #   cups_job_attribute ID NAME, cups_printer_attribute QUEUE NAME
 #                            echo one attribute's value
@@ -214,11 +220,24 @@ cups_stop() {
 cups_add_queue() {
   local name=$1 ppd=$2
   shift 2
+  cups_add_queue_at "$name" "capture:$CUPS_OUT" "$ppd" "$@"
+}
+
+cups_add_queue_at() {
+  local name=$1 uri=$2 ppd=$3
+  shift 3
   [ $# -gt 0 ] || set -- -o printer-error-policy=abort-job
   # lpadmin warns that PPDs are deprecated on every call; that is not news.
-  lpadmin -h "$CUPS_SERVER" -p "$name" -E -v "capture:$CUPS_OUT" -P "$ppd" "$@" 2>&1 |
+  lpadmin -h "$CUPS_SERVER" -p "$name" -E -v "$uri" -P "$ppd" "$@" 2>&1 |
     grep -v 'Printer drivers are deprecated' >&2
   [ "${PIPESTATUS[0]}" -eq 0 ] || cups_fail "lpadmin cannot add queue $name with $ppd"
+}
+
+# The scheduler checks a backend as it checks a filter: its owner's alone.
+cups_add_backend() {
+  local file=$1 name=$2 mode=${3:-0755}
+  rm -f "$CUPS_DIR/bin/backend/$name"
+  install -m "$mode" "$file" "$CUPS_DIR/bin/backend/$name" || cups_fail "cannot install backend $name"
 }
 
 # Prints FILE on QUEUE with the given lp arguments; echoes the job ID.
@@ -263,7 +282,18 @@ cups_job_states() {
 # Waits up to CUPS_WAIT_TIMEOUT seconds (default 60) until none of the jobs
 # is pending, held or processing; leaves every job's state in CUPS_JOB_STATE.
 cups_wait_jobs() {
-  local deadline=$((SECONDS + ${CUPS_WAIT_TIMEOUT:-60})) id state waiting polls=0
+  cups_wait_until ended "$@"
+}
+
+# The same, until each of the jobs is held (pending-held); fails should one
+# end first.
+cups_wait_held() {
+  cups_wait_until held "$@"
+}
+
+cups_wait_until() {
+  local goal=$1 deadline=$((SECONDS + ${CUPS_WAIT_TIMEOUT:-60})) id state waiting polls=0
+  shift
   declare -gA CUPS_JOB_STATE
   while :; do
     CUPS_JOB_STATE=()
@@ -272,8 +302,12 @@ cups_wait_jobs() {
     done < <(cups_job_states)
     waiting=
     for id in "$@"; do
-      case ${CUPS_JOB_STATE[$id]:-} in
-        completed | processing-stopped | aborted | canceled) ;;
+      state=${CUPS_JOB_STATE[$id]:-}
+      case $goal:$state in
+        ended:completed | ended:processing-stopped | ended:aborted | ended:canceled) ;;
+        held:pending-held) ;;
+        held:completed | held:processing-stopped | held:aborted | held:canceled)
+          cups_fail "job $id ended '$state' instead of being held" ;;
         *) waiting=$id && break ;;
       esac
     done

@@ -5,9 +5,10 @@
 #   without git, as a release tarball unpacks;
 # - the build leaves nothing in the source tree or beside it;
 # - the package holds exactly joblogfilter (root, 0755) in CUPS's filter
-#   directory, every PPD of Filter/PPD under /usr/share/ppd/zelvo (0644, as
-#   in the tree), and the README, changelog and copyright in its doc
-#   directory, nothing else;
+#   directory, the joblog backend (root, 0700) in its backend directory,
+#   joblog-pin in /usr/bin with its manual page, every PPD of Filter/PPD
+#   under /usr/share/ppd/zelvo (0644, as in the tree), and the README,
+#   changelog and copyright in its doc directory, nothing else;
 # - its control fields: the version of debian/changelog, which is CMake's
 #   project version too, and Depends naming exactly the packages of the
 #   libraries the filter loads and of CUPS's filters that the queue's chain
@@ -61,10 +62,15 @@ done
 doc=/usr/share/doc/$PACKAGE
 expected=$(
   for dir in / /usr/ /usr/lib/ "$CUPS_SERVERBIN/" "$CUPS_SERVERBIN/filter/" /usr/share/ \
-    /usr/share/doc/ "$doc/" /usr/share/ppd/ "$PPD_DIR/"; do
+    /usr/share/doc/ "$doc/" /usr/share/ppd/ "$PPD_DIR/" "$CUPS_SERVERBIN/backend/" /usr/bin/ \
+    /usr/share/man/ /usr/share/man/man1/; do
     echo "drwxr-xr-x root/root .$dir"
   done
   echo "-rwxr-xr-x root/root .$CUPS_SERVERBIN/filter/joblogfilter"
+  # cupsd runs a backend of mode 0700 as root.
+  echo "-rwx------ root/root .$CUPS_SERVERBIN/backend/joblog"
+  echo "-rwxr-xr-x root/root ./usr/bin/joblog-pin"
+  echo "-rw-r--r-- root/root ./usr/share/man/man1/joblog-pin.1.gz"
   for file in README.md.gz changelog.gz copyright; do
     echo "-rw-r--r-- root/root .$doc/$file"
   done

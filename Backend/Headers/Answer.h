@@ -1,0 +1,21 @@
+// joblog-pin's questions to the person at the terminal: the PIN without
+// echo, the user ID with it. Where standard input is no terminal, each
+// answer is its next line, and nothing is asked.
+#ifndef JOBLOG_ANSWER_H
+#define JOBLOG_ANSWER_H
+
+#include <stddef.h>
+
+// Results besides the answer's length.
+#define ANSWER_TOO_LONG (-2)
+#define ANSWER_READ_ERROR (-1)  // errno says why
+
+// Reads one answer into answer (at most size - 1 bytes and a NUL), without
+// its line end. On a terminal the prompt goes to standard error first, and a
+// secret answer is not echoed: the terminal's echo is off while it is typed
+// and comes back however the reading ends (an interrupt, a hang-up, a
+// termination signal); suspending is ignored meanwhile. Returns the answer's
+// length (0 for an empty line or none), or a result above.
+int readAnswer(const char* prompt, int secret, char* answer, size_t size);
+
+#endif

@@ -1,0 +1,117 @@
+// Finding, checking and running the backend joblog wraps, by the rules cupsd
+// applies to the backends it runs itself (scheduler/job.c, process.c).
+#include "RealBackend.h"
+
+#include <errno.h>
+#include <grp.h>
+#include <pwd.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cups/file.h>
+
+// What cupsd runs backends as when cups-files.conf names no User or Group.
+#define DEFAULT_CUPS_USER "lp"
+#define DEFAULT_CUPS_GROUP "lp"
+
+// A scheme as RFC 3986 has it: a letter, then letters, digits, "+", "-" and
+// ".". Nothing else may become a file name in the backend directory.
+static int copyScheme(const char* uri, char* scheme, size_t size) {
+    size_t length = strcspn(uri, ":");
+    if (uri[length] != ':' || length == 0 || length >= size) return 0;
+    for (size_t i = 0; i < length; ++i) {
+        char c = uri[i];
+        int letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        int other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+        if (!letter && (i == 0 || !other)) return 0;
+    }
+    memcpy(scheme, uri, length);
+    scheme[length] = '\0';
+    return 1;
+}
+
+// The URI without the "user:password@" of its authority, as cupsd shows a
+// queue's device URI and passes it as a backend's argv[0] (any user can read
+// a process's arguments).
+static int sanitizeURI(const char* uri, char* sanitized, size_t size) {
+    if ((size_t)snprintf(sanitized, size, "%s", uri) >= size) return 0;
+    char* start = strchr(sanitized, ':') + 1;
+    while (*start == '/') ++start;
+    char* slash = start + strcspn(start, "/");
+    char* at = strchr(start, '@');
+    if (at != nullptr && at < slash) memmove(start, at + 1, strlen(at + 1) + 1);
+    return 1;
+}
+
+int findRealBackend(const char* device_uri, const char* serverbin, RealBackend* backend) {
+    size_t prefix_length = strlen(WRAPPER_SCHEME);
+    if (device_uri == nullptr || strncmp(device_uri, WRAPPER_SCHEME, prefix_length) != 0)
+        return REAL_BACKEND_NO_URI;
+    backend->uri = device_uri + prefix_length;
+    if (!copyScheme(backend->uri, backend->scheme, sizeof(backend->scheme)) ||
+        !sanitizeURI(backend->uri, backend->sanitized_uri, sizeof(backend->sanitized_uri)))
+        return REAL_BACKEND_NO_URI;
+
+    if ((size_t)snprintf(backend->path, sizeof(backend->path), "%s/backend/%s", serverbin,
+                         backend->scheme) >= sizeof(backend->path)) {
+        errno = ENAMETOOLONG;
+        return REAL_BACKEND_MISSING;
+    }
+    struct stat info;
+    if (stat(backend->path, &info) != 0) return REAL_BACKEND_MISSING;
+    backend->runs_as_root = !(info.st_mode & (S_IWGRP | S_IWOTH | S_IXOTH));
+    // cupsd runs no program that another user could change; as root, joblog
+    // would run it with cupsd's rights.
+    if (geteuid() == 0 &&
+        (!S_ISREG(info.st_mode) || info.st_uid != 0 || (info.st_mode & (S_IWGRP | S_IWOTH))))
+        return REAL_BACKEND_INSECURE;
+    return REAL_BACKEND_OK;
+}
+
+// A user or group as cups-files.conf names it: a name, or a number.
+static int isNumber(const char* text) {
+    return *text != '\0' && strspn(text, "0123456789") == strlen(text);
+}
+
+// cupsd's User and Group, from its cups-files.conf; the defaults where the
+// file names none or cannot be read. Never root: cupsd refuses that User.
+static int findCupsUser(const char* server_root, uid_t* uid, gid_t* gid) {
+    char user[256] = DEFAULT_CUPS_USER, group[256] = DEFAULT_CUPS_GROUP;
+    char path[PATH_MAX], line[1024], *value;
+    int line_number = 0;
+    snprintf(path, sizeof(path), "%s/cups-files.conf", server_root);
+    cups_file_t* conf = cupsFileOpen(path, "r");
+    while (conf != nullptr && cupsFileGetConf(conf, line, sizeof(line), &value, &line_number)) {
+        if (value == nullptr) continue;
+        if (strcasecmp(line, "User") == 0) snprintf(user, sizeof(user), "%s", value);
+        if (strcasecmp(line, "Group") == 0) snprintf(group, sizeof(group), "%s", value);
+    }
+    if (conf != nullptr) cupsFileClose(conf);
+
+    const struct passwd* account = isNumber(user) ? nullptr : getpwnam(user);
+    const struct group* account_group = isNumber(group) ? nullptr : getgrnam(group);
+    if ((account == nullptr && !isNumber(user)) || (account_group == nullptr && !isNumber(group)))
+        return 0;
+    *uid = account != nullptr ? account->pw_uid : (uid_t)strtoul(user, nullptr, 10);
+    *gid = account_group != nullptr ? account_group->gr_gid : (gid_t)strtoul(group, nullptr, 10);
+    return *uid != 0;
+}
+
+int runRealBackend(const RealBackend* backend, char* argv[], const char* server_root) {
+    // Like cupsd: the group alone, then the user, which drops root for good.
+    if (geteuid() == 0 && !backend->runs_as_root) {
+        uid_t uid;
+        gid_t gid;
+        if (!findCupsUser(server_root, &uid, &gid)) return REAL_BACKEND_NO_CUPS_USER;
+        if (setgroups(1, &gid) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+            return REAL_BACKEND_SWITCH_USER;
+    }
+    if (setenv("DEVICE_URI", backend->uri, 1) != 0) return REAL_BACKEND_EXEC;
+    argv[0] = const_cast<char*>(backend->sanitized_uri);
+    execv(backend->path, argv);
+    return REAL_BACKEND_EXEC;
+}

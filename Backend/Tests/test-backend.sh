@@ -1,0 +1,244 @@
+#!/usr/bin/env bash
+# joblog run as cupsd runs a backend, wrapping standin-backend (which writes
+# down how it was run) in a backend directory of the test's own:
+# - on a queue that asks for a password, a job that brought none waits: exit
+#   status 2, one INFO line, no byte of the job read, the real backend not
+#   run; a job with a PIN of its own, or one given since, goes on;
+# - the real backend gets joblog's arguments, standard input and environment,
+#   the real URI as DEVICE_URI and, without its credentials, as argv[0]; it
+#   runs in joblog's place, so its exit status and the signals sent to joblog
+#   are its own;
+# - a device URI that names no backend, or one cupsd would not run, stops
+#   the queue before anyone is asked for a PIN;
+# - as root: the real backend runs as root or as cupsd's user, as cupsd would
+#   run it unwrapped.
+set -u
+source "$(dirname "$0")/../../Tests/Cups/checks.sh"
+: "${JOBLOG_BACKEND:?the built joblog}" "${JOBLOG_STANDIN:?the built standin-backend}"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/joblog-backend.XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
+# The real backend may run as lp, and must reach what is in here.
+chmod 0755 "$work"
+serverbin=$work/serverbin
+serverroot=$work/serverroot
+mkdir -p "$serverbin/backend" "$serverroot"
+install -m 0755 "$JOBLOG_STANDIN" "$serverbin/backend/standin"
+install -m 0755 "$JOBLOG_STANDIN" "$serverbin/backend/other"
+ln -s standin "$serverbin/backend/alias"
+job=$work/job.ps
+printf '%%!PS\nshowpage\n' > "$job"
+job_size=$(stat -c %s "$job")
+HELD_LINE="INFO: The job waits for its PIN; give it with: joblog-pin 42"
+
+# run [NAME=value...] [ARGUMENT...]: joblog with the environment cupsd gives
+# a backend (each NAME=value added, NAME=- leaving NAME out) and the job file
+# on standard input, opened here so that its offset tells how much of the job
+# was read. Without arguments, those of job 42. Sets STATUS, OUT (without the
+# line of user and groups, which is in USER_LINE), ERR and READ.
+run() {
+  local env=(PATH=/usr/bin:/bin CUPS_SERVERBIN="$serverbin" CUPS_SERVERROOT="$serverroot"
+    DEVICE_URI=joblog:standin://printer.example PRINTER=office) unset=()
+  while [[ $# -gt 0 && $1 == *=* ]]; do
+    if [[ $1 == *=- ]]; then unset+=(-u "${1%%=*}"); else env+=("$1"); fi
+    shift
+  done
+  [ $# -gt 0 ] || set -- 42 alice report 1 ''
+  exec 3< "$job"
+  env -i "${env[@]}" env "${unset[@]}" "$JOBLOG_BACKEND" "$@" <&3 > "$work/out" 2> "$work/err"
+  STATUS=$?
+  READ=$(sed -n 's/^pos:[[:space:]]*//p' "/proc/$$/fdinfo/3")
+  exec 3<&-
+  OUT=$(grep -v '^uid=' "$work/out")
+  USER_LINE=$(grep '^uid=' "$work/out")
+  ERR=$(cat "$work/err")
+}
+
+check_held() {
+  check_eq "$1: exit status" 2 "$STATUS"
+  check_eq "$1: what joblog says" "$HELD_LINE" "$ERR"
+  check_eq "$1: bytes of the job read" 0 "$READ"
+  check_eq "$1: the real backend's output (it must not run)" "" "$OUT"
+}
+
+check_ran() {
+  check_eq "$1: exit status" 0 "$STATUS"
+  check_eq "$1: what joblog says" "" "$ERR"
+  check_eq "$1: bytes of the job the real backend read" "$job_size" "$READ"
+  check_eq "$1: the job as the real backend read it" "job=$(cat "$job")" "$(grep -A9 '^job=' <<< "$OUT")"
+}
+
+# Device discovery: a wrapper lists nothing. Wrong argument counts: usage.
+env -i "$JOBLOG_BACKEND" > "$work/out" 2> "$work/err"
+check_eq "without arguments: exit status" 0 "$?"
+check_eq "without arguments: output" "" "$(cat "$work/out" "$work/err")"
+for count in 3 8; do
+  run $(seq "$count")
+  check_eq "$count arguments: exit status" 1 "$STATUS"
+  check_eq "$count arguments: what joblog says" "Usage: joblog job-id user title copies options [file]" "$ERR"
+  check_eq "$count arguments: bytes read" 0 "$READ"
+done
+
+# Whether the job waits: what the queue asks for (AUTH_INFO_REQUIRED), the
+# PIN given since (AUTH_PASSWORD), the job's own options. "-" leaves the
+# variable out.
+hold_cases=(
+  "password|-||held"
+  "username,password|-||held"
+  "domain,username,password|-||held"
+  "password||com.zelvo.pm.UserID=alice|held"
+  "password|-|com.zelvo.pm.Password=1234|runs"
+  "password|-|com.zelvo.pm.Password=Custom.1234|runs"
+  "password|-|job-password=1234|runs"
+  "password|-|com.zelvo.pm.Password=Not-Set|held"
+  "password|-|com.zelvo.pm.Password=Custom|held"
+  "password|-|com.zelvo.pm.Password=Custom.|held"
+  "password|-|com.zelvo.pm.Password=|held"
+  "password|-|com.zelvo.pm.Password=''|held"
+  "password|-|com.zelvo.pm.UserID=1234 media=A4|held"
+  "username,password|4711||runs"
+  "password|4711|com.zelvo.pm.Password=Not-Set|runs"
+  "none|-||runs"
+  "-|-||runs"
+  "username|-||runs"
+  "passwords,username|-||runs"
+)
+for row in "${hold_cases[@]}"; do
+  IFS='|' read -r required pin options expected <<< "$row"
+  what="AUTH_INFO_REQUIRED=$required AUTH_PASSWORD=$pin options '$options'"
+  run AUTH_INFO_REQUIRED="$required" AUTH_PASSWORD="$pin" 42 alice report 1 "$options"
+  if [ "$expected" = held ]; then check_held "$what"; else check_ran "$what"; fi
+done
+
+# Everything passes through to the real backend, as it would reach it
+# unwrapped; the credentials of the real URI stay out of argv[0], which any
+# user can read.
+run AUTH_INFO_REQUIRED=username,password AUTH_USERNAME=alice AUTH_PASSWORD=4711 \
+  STANDIN_TAG='a "b"  c' DEVICE_URI='joblog:standin://bob:s3cret@printer.example:9100/q?x=1' \
+  42 alice 'Q3 report.odt' 2 'com.zelvo.pm.UserID=alice media=A4'
+check_eq "pass-through: exit status" 0 "$STATUS"
+check_eq "pass-through: what the real backend was run with" "argv[0]=standin://printer.example:9100/q?x=1
+argv[1]=42
+argv[2]=alice
+argv[3]=Q3 report.odt
+argv[4]=2
+argv[5]=com.zelvo.pm.UserID=alice media=A4
+DEVICE_URI=standin://bob:s3cret@printer.example:9100/q?x=1
+AUTH_INFO_REQUIRED=username,password
+AUTH_USERNAME=alice
+AUTH_PASSWORD=4711
+PRINTER=office
+STANDIN_TAG=a \"b\"  c
+job=$(cat "$job")" "$OUT"
+# The job in a file (argv[6]): the real backend opens it, standard input stays unread.
+run 42 alice report 1 '' "$job"
+check_eq "job file: argv[6]" "argv[6]=$job" "$(grep '^argv\[6\]=' <<< "$OUT")"
+check_eq "job file: the job the real backend read" "job=$(cat "$job")" "$(grep -A9 '^job=' <<< "$OUT")"
+check_eq "job file: bytes of standard input read" 0 "$READ"
+
+# Any other backend, by its scheme; a link as CUPS's http -> ipp.
+for uri in other:anything alias://printer.example; do
+  run DEVICE_URI="joblog:$uri"
+  check_eq "joblog:$uri: exit status" 0 "$STATUS"
+  check_eq "joblog:$uri: the real backend's argv[0]" "argv[0]=$uri" "$(head -n 1 <<< "$OUT")"
+done
+
+# The real backend's exit status is joblog's.
+for status in 0 1 2 3 4 5 6 7 9; do
+  run STANDIN_STATUS="$status"
+  check_eq "the real backend exits with $status" "$status" "$STATUS"
+done
+
+# A queue set up wrongly stops (CUPS_BACKEND_STOP), even for a job that
+# would wait for its PIN, and nothing is read.
+no_uri="ERROR: The device URI names no printer after joblog:; set it to joblog: followed by the printer's own URI"
+uri_cases=(
+  "-|$no_uri"
+  "|$no_uri"
+  "joblog:|$no_uri"
+  "joblog:standin|$no_uri"
+  "standin://printer.example|$no_uri"
+  "joblog:../backend/standin:x|$no_uri"
+  "joblog:a/b:x|$no_uri"
+  "joblog:9p://x|$no_uri"
+  "joblog:missing://printer.example|ERROR: Cannot find the backend $serverbin/backend/missing: No such file or directory"
+)
+for row in "${uri_cases[@]}"; do
+  IFS='|' read -r uri line <<< "$row"
+  run AUTH_INFO_REQUIRED=password DEVICE_URI="$uri"
+  check_eq "DEVICE_URI '$uri': exit status" 4 "$STATUS"
+  check_eq "DEVICE_URI '$uri': what joblog says" "$line" "$ERR"
+  check_eq "DEVICE_URI '$uri': bytes read" 0 "$READ"
+  check_eq "DEVICE_URI '$uri': the real backend's output" "" "$OUT"
+done
+
+# cupsd's SIGTERM (a job canceled) reaches the real backend, which is
+# joblog's process itself, and its status is the one cupsd sees.
+env -i PATH=/usr/bin:/bin CUPS_SERVERBIN="$serverbin" DEVICE_URI=joblog:standin://printer.example \
+  STANDIN_AWAIT_SIGTERM=1 STANDIN_STATUS=7 "$JOBLOG_BACKEND" 42 alice report 1 '' \
+  < /dev/null > "$work/signal" 2>&1 &
+pid=$!
+for ((i = 0; i < 100; i++)); do
+  grep -q '^ready' "$work/signal" && break
+  sleep 0.1
+done
+check_eq "SIGTERM: the real backend runs in joblog's process" "ready pid=$pid" "$(grep '^ready' "$work/signal")"
+kill -TERM "$pid"
+wait "$pid"
+check_eq "SIGTERM: the exit status of the real backend's handler" 7 "$?"
+check_eq "SIGTERM: the real backend's handler ran" SIGTERM "$(tail -n 1 "$work/signal")"
+
+# As root, the real backend runs as cupsd would run it unwrapped: as root
+# when neither its group nor others may write it and others may not execute
+# it, else as the User and Group of cups-files.conf (lp without one); never
+# a backend another user could change.
+if [ "$(id -u)" -ne 0 ]; then
+  echo "SKIP: the real backend's user and the backends cupsd refuses (needs root)"
+  checks_done
+  exit
+fi
+install -m 0700 "$JOBLOG_STANDIN" "$serverbin/backend/private"
+install -m 0744 "$JOBLOG_STANDIN" "$serverbin/backend/readable"
+install -m 0775 "$JOBLOG_STANDIN" "$serverbin/backend/groupwritable"
+install -m 0755 -o nobody "$JOBLOG_STANDIN" "$serverbin/backend/foreign"
+lp_line="uid=$(id -u lp) gid=$(id -g lp) groups=$(id -g lp)"
+nobody_line="uid=$(id -u nobody) gid=$(getent group nogroup | cut -d: -f3) groups=$(getent group nogroup | cut -d: -f3)"
+user_cases=(
+  "standin||$lp_line"
+  "standin|User nobody\nGroup nogroup|$nobody_line"
+  "standin|# cupsd's own\nLogLevel warn\nuser nobody\ngroup nogroup|$nobody_line"
+  "standin|User $(id -u nobody)\nGroup $(getent group nogroup | cut -d: -f3)|$nobody_line"
+  "private|User nobody|uid=0"
+  "readable|User nobody|uid=0"
+)
+# run_with SCHEME CONF: joblog wrapping SCHEME, with CONF as cups-files.conf
+# (none when empty; "\n" between lines).
+run_with() {
+  rm -f "$serverroot/cups-files.conf"
+  [ -z "$2" ] || printf "$2\n" > "$serverroot/cups-files.conf"
+  run DEVICE_URI="joblog:$1://printer.example"
+}
+for row in "${user_cases[@]}"; do
+  IFS='|' read -r scheme conf expected <<< "$row"
+  run_with "$scheme" "$conf"
+  check_eq "$scheme with '$conf': exit status" 0 "$STATUS"
+  # Run as root, it keeps joblog's group, which cupsd chose.
+  [ "$expected" = uid=0 ] && USER_LINE=${USER_LINE%% *}
+  check_eq "$scheme with '$conf': the real backend's user, group and groups" "$expected" "$USER_LINE"
+done
+refused_cases=(
+  "groupwritable||ERROR: $serverbin/backend/groupwritable is not root's or others may write it; CUPS runs no such backend"
+  "foreign||ERROR: $serverbin/backend/foreign is not root's or others may write it; CUPS runs no such backend"
+  "standin|User joblog-no-such-user|ERROR: No user to run the backend as: the User or Group of cups-files.conf is unknown"
+  "standin|Group joblog-no-such-group|ERROR: No user to run the backend as: the User or Group of cups-files.conf is unknown"
+  "standin|User 0|ERROR: No user to run the backend as: the User or Group of cups-files.conf is unknown"
+)
+for row in "${refused_cases[@]}"; do
+  IFS='|' read -r scheme conf line <<< "$row"
+  run_with "$scheme" "$conf"
+  check_eq "$scheme with '$conf': exit status" 4 "$STATUS"
+  check_eq "$scheme with '$conf': what joblog says" "$line" "$ERR"
+  check_eq "$scheme with '$conf': the real backend's output" "" "$OUT"
+done
+
+checks_done

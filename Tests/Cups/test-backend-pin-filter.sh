@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# A job held by joblog until its PIN is given is a Locked Print job once it
+# is: the filter takes the PIN from AUTH_PASSWORD and the user ID from
+# AUTH_USERNAME, and the printer receives the lock request with them. A PIN
+# the printer cannot take (letters, too short) ends the job with the
+# filter's error line, and nothing of it reaches the printer. While the job
+# waits, neither it nor its queue shows a filter's error line.
+# cupsd keeps a job's auth-info only when it runs as root: skipped otherwise.
+source "$(dirname "$0")/cups-test.sh"
+
+# A filter that takes no PIN from AUTH_PASSWORD yet has nothing to show here.
+probe=$(printf '%%!PS\n%%%%BeginProlog\n' | AUTH_INFO_REQUIRED=username,password \
+  AUTH_USERNAME=alice AUTH_PASSWORD=8642 "$JOBLOG_FILTER" 1 alice report 1 '' 2> /dev/null)
+if ! grep -qF '(8642)' <<< "$probe"; then
+  echo "SKIP: joblogfilter takes no PIN from AUTH_PASSWORD"
+  exit 77
+fi
+
+source "$here/locked-queue.sh"
+
+# pin_cases: name, PIN, what the printer receives (or "none").
+pin_cases=(
+  "digits|73519024|PRINTER setuserinfo userid=(alice) usercode=() time=(STAMP)
+PRINTER secureprint userid=(alice) time=(STAMP) password=(73519024)"
+  "letters|abcd|none"
+  "too-short|12|none"
+)
+earliest=$(minute_in "")
+declare -A job_of
+for row in "${pin_cases[@]}"; do
+  name=${row%%|*}
+  job=$(cups_print locked "$SAMPLE_PS") || exit 1
+  job_of[$name]=$job
+done
+cups_wait_held "${job_of[@]}"
+# Nothing failed: a filter without a PIN on a queue that asks for one
+# leaves no error line. (cupsd clears joblog's INFO line once it holds the
+# job; the reason says why it waits.)
+for job in "${job_of[@]}"; do
+  check_eq "job $job, held: its message" "" "$(cups_job_attribute "$job" job-printer-state-message)"
+done
+check_eq "the queue's message, while its jobs wait" "" \
+  "$(cups_printer_attribute locked printer-state-message)"
+for row in "${pin_cases[@]}"; do
+  IFS='|' read -r name pin _ <<< "$row"
+  printf '%s\n' "$pin" | CUPS_SERVER=$CUPS_SERVER "$JOBLOG_PIN" -u alice "${job_of[$name]}" > /dev/null ||
+    cups_fail "joblog-pin ${job_of[$name]} refused"
+done
+cups_wait_jobs "${job_of[@]}"
+latest=$(minute_in "")
+
+for row in "${pin_cases[@]}"; do
+  name=${row%%|*} expected=${row#*|}
+  pin=${expected%%|*} expected=${expected#*|}
+  job=${job_of[$name]}
+  if [ "$expected" != none ]; then
+    check_eq "$name: state" completed "${CUPS_JOB_STATE[$job]}" || continue
+    printer_report "$(captured locked "$job")"
+    check_stamps "$name" "$earliest" "$latest"
+    check_eq "$name: what the printer received" "$expected" "$REPORT"
+    continue
+  fi
+  check_eq "$name: state" processing-stopped "${CUPS_JOB_STATE[$job]}"
+  check_eq "$name: why" job-completed-with-errors "$(cups_job_attribute "$job" job-state-reasons)"
+  # The filter's one line is the job's message; the PIN is not in it.
+  message=$(cups_job_attribute "$job" job-printer-state-message)
+  [ -n "$message" ] && grep -qF "[Job $job] $message" "$CUPS_DIR/log/error_log" ||
+    check_fail "$name: the job's message '$message' is not the filter's error line"
+  ! grep -qF "$pin" <<< "$message" || check_fail "$name: the message shows the PIN: $message"
+  [ ! -s "$(captured locked "$job")" ] || check_fail "$name: the job reached the printer"
+done
+
+checks_done
