@@ -10,7 +10,6 @@
 
 #include <cups/backend.h>
 
-#include "AuthInfo.h"
 #include "JobInfo.h"
 #include "RealBackend.h"
 
@@ -56,14 +55,14 @@ static const char* environmentOr(const char* name, const char* fallback) {
 
 // The queue asks for a password, and the job brought none: neither from the
 // person who printed (cupsd sets AUTH_PASSWORD once the job is authenticated)
-// nor among its own options, by the filter's rule of what a password is.
+// nor among its own options. The filter's rule, which the filter follows too.
 static int waitsForPIN(int argc, char* argv[]) {
-    if (!listNamesKeyword(getenv("AUTH_INFO_REQUIRED"), AUTH_INFO_PASSWORD)) return 0;
-    const char* pin = getenv("AUTH_PASSWORD");
-    if (pin != nullptr && *pin != '\0') return 0;
-    // Without memory to look, the job waits rather than print in the open.
     JobInfo* job_info = CreateJobInfo(argc, argv);
-    int waits = job_info == nullptr || !carriesPassword(job_info);
+    // Without memory to look, the job waits rather than print in the open.
+    if (job_info == nullptr) return authInfoNames(getenv(AUTH_INFO_REQUIRED), AUTH_INFO_PASSWORD);
+    loadPrintTimeCredentials(job_info, getenv("DEVICE_URI"), getenv(AUTH_INFO_REQUIRED),
+                             getenv(AUTH_USER_NAME), getenv(AUTH_PASSWORD));
+    int waits = waitsForPin(job_info);
     DisposeJobInfo(job_info);
     return waits;
 }

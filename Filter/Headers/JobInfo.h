@@ -34,6 +34,9 @@
 #define AUTH_INFO_REQUIRED "AUTH_INFO_REQUIRED"
 #define AUTH_USER_NAME "AUTH_USERNAME"
 #define AUTH_PASSWORD "AUTH_PASSWORD"
+// The keywords of auth-info-required for a password and a user name.
+#define AUTH_INFO_PASSWORD "password"
+#define AUTH_INFO_USERNAME "username"
 // The device URI of a queue whose jobs the joblog backend holds for their
 // PIN: "joblog:" and the printer's own URI.
 #define JOBLOG_BACKEND_SCHEME "joblog:"
@@ -91,6 +94,10 @@ void loadQueueDefaults(JobInfo* job_info, const char* ppd_path);
 void loadPrintTimeCredentials(JobInfo* job_info, const char* device_uri,
                               const char* auth_info_required, const char* auth_user_name,
                               const char* auth_password);
+
+// 1 when the comma-separated auth-info-required list (NULL for none) names
+// the keyword.
+int authInfoNames(const char* auth_info_required, const char* keyword);
 
 // 1 when the queue asks for a PIN at printing and the job has no password
 // from any source: the joblog backend holds such a job until it is given.

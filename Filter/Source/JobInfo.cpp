@@ -114,12 +114,11 @@ void loadQueueDefaults(JobInfo* job_info, const char* ppd_path) {
     closeQueuePPD(ppd);
 }
 
-// 1 when the comma-separated list names the word.
-static int listNames(const char* list, const char* word) {
-    size_t length = strlen(word);
-    for (const char* item = list; item != nullptr; item = strchr(item, ',')) {
+int authInfoNames(const char* auth_info_required, const char* keyword) {
+    size_t length = strlen(keyword);
+    for (const char* item = auth_info_required; item != nullptr; item = strchr(item, ',')) {
         if (*item == ',') ++item;
-        if (strncmp(item, word, length) == 0 && (item[length] == ',' || item[length] == '\0'))
+        if (strncmp(item, keyword, length) == 0 && (item[length] == ',' || item[length] == '\0'))
             return 1;
     }
     return 0;
@@ -130,11 +129,12 @@ void loadPrintTimeCredentials(JobInfo* job_info, const char* device_uri,
                               const char* auth_password) {
     if (device_uri == nullptr || auth_info_required == nullptr ||
         strncmp(device_uri, JOBLOG_BACKEND_SCHEME, strlen(JOBLOG_BACKEND_SCHEME)) != 0 ||
-        !listNames(auth_info_required, "password"))
+        !authInfoNames(auth_info_required, AUTH_INFO_PASSWORD))
         return;
     job_info->queue_asks_for_pin = 1;
     job_info->auth_password = auth_password;
-    if (listNames(auth_info_required, "username")) job_info->auth_user_name = auth_user_name;
+    if (authInfoNames(auth_info_required, AUTH_INFO_USERNAME))
+        job_info->auth_user_name = auth_user_name;
 }
 
 size_t valuesLengthBeyondOptions(const JobInfo* job_info) {

@@ -8,14 +8,6 @@
 # cupsd keeps a job's auth-info only when it runs as root: skipped otherwise.
 source "$(dirname "$0")/cups-test.sh"
 
-# A filter that takes no PIN from AUTH_PASSWORD yet has nothing to show here.
-probe=$(printf '%%!PS\n%%%%BeginProlog\n' | AUTH_INFO_REQUIRED=username,password \
-  AUTH_USERNAME=alice AUTH_PASSWORD=8642 "$JOBLOG_FILTER" 1 alice report 1 '' 2> /dev/null)
-if ! grep -qF '(8642)' <<< "$probe"; then
-  echo "SKIP: joblogfilter takes no PIN from AUTH_PASSWORD"
-  exit 77
-fi
-
 source "$here/locked-queue.sh"
 
 # pin_cases: name, PIN, what the printer receives (or "none").
