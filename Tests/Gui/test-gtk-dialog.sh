@@ -13,6 +13,7 @@
 # JOBLOG_UPDATE_SCREENSHOT=1 the English Job Log section of the MF 6200
 # replaces the README's picture (Tests/Gui/gtk-job-log.png).
 source "$(dirname "$0")/../Cups/cups-test.sh"
+source "$here/job-checks.sh"
 program=${1:?the gtk-print-dialog program}
 : "${JOBLOG_ARTIFACTS:?where the screenshots go}"
 
@@ -72,21 +73,15 @@ earliest=$(minute_in "")
 run_dialogs en C.UTF-8 "${cases_en[@]}"
 run_dialogs de de_DE.UTF-8 "${cases_de[@]}"
 
-# Every job the dialogs sent, by its title.
-declare -A job_of
-mapfile -t ids < <(cups_job_states | cut -f1)
-cups_wait_jobs "${ids[@]}"
+jobs_by_title
 latest=$(minute_in "")
-for id in "${ids[@]}"; do
-  job_of[$(cups_job_attribute "$id" job-name)]=$id
-done
 
 # What GTK hands cupsd for each option of the group, and what the printer
 # then receives.
 check_job() {
   local title queue server digits type user password code
   read -r title queue server digits type user password code <<< "$1"
-  local id=${job_of[$title]:-}
+  local id=${JOB_OF[$title]:-}
   [ -n "$id" ] || { check_fail "$title: no job reached cupsd"; return; }
   check_eq "$title: job state" completed "${CUPS_JOB_STATE[$id]:-}" || return
   local options wanted report
