@@ -3,12 +3,15 @@
  * (picking it in the list where the dialog does not), finds the "Job Log"
  * section that GTK builds from the queue's PPD, checks its controls against
  * what the model offers, fills them in as a user does, presses Print and
- * sends the job with GtkPrintJob. What the printer receives is checked by
- * the script that runs this program.
+ * sends the job with GtkPrintJob. On a queue that asks for a secret
+ * (auth-info-required) GTK then prompts for it: the program checks the
+ * prompt, fills it in and presses OK or Cancel. What the printer receives
+ * is checked by the script that runs this program.
  *
  *   gtk-print-dialog --language en|de --document FILE [--screenshots DIR]
- *     [--typed-values kept|dropped]
- *     --case TITLE QUEUE SERVER DIGITS JOBTYPE USERID PASSWORD USERCODE ...
+ *     [--typed-values kept|dropped] [--login NAME]
+ *     --case TITLE QUEUE SERVER DIGITS JOBTYPE USERID PASSWORD USERCODE
+ *       [--prompt FIELDS USER PASSWORD BUTTON] ...
  *
  * SERVER is yes when the model has a document server, DIGITS "4" or "4-8";
  * JOBTYPE is the English text of the job type to choose ("Normal Print"
@@ -16,6 +19,12 @@
  * ("-" for none; a user code ticks the user code box). TITLE names the job.
  * With --typed-values dropped the toolkit is one that leaves typed text
  * where it is, unchecked and unfiltered (GTK 4.8: the script knows which).
+ *
+ * --prompt answers the password prompt of the case before it: FIELDS is the
+ * queue's auth-info-required ("password", "username,password"), USER the
+ * user name to type ("-" keeps the one GTK fills in, which must be the
+ * --login NAME), PASSWORD what to type, BUTTON "OK" or "Cancel". The prompt
+ * is GTK's English one.
  *
  * The same source is built for GTK 3 (gtk-print-dialog) and for GTK 4
  * (gtk4-print-dialog); what the two spell differently is in gtk-widgets.h.
@@ -61,15 +70,36 @@ static const Texts GERMAN = {
      "Speichern und drucken", "Dokumentenserver"},
 };
 
+/* GTK's password prompt (its print backend for CUPS), in English. */
+#define PROMPT_TITLE "Authentication"
+#define PROMPT_TEXT "Authentication is required to print document “%s” on printer %s"
+
+/* Each field auth-info-required may name, as the prompt shows it. */
+typedef struct {
+    const char *name, *label;
+    gboolean shows_typing;
+} PromptField;
+
+static const PromptField PROMPT_FIELDS[] = {
+    {"username", "Username:", TRUE},
+    {"password", "Password:", FALSE},
+};
+
+typedef struct {
+    const char *fields, *user, *password, *button;
+} Prompt;
+
 typedef struct {
     const char *title, *queue, *job_type, *user_id, *password, *user_code;
     gboolean server;
     gboolean long_passwords;
+    Prompt prompt; /* fields NULL: no prompt */
 } Case;
 
 static const Texts* texts = &ENGLISH;
 static const char* document;
 static const char* screenshots;
+static const char* login;
 static gboolean typed_values_dropped;
 static int failures;
 
@@ -86,13 +116,18 @@ static void fail(const Case* c, const char* format, ...) {
     failures++;
 }
 
-/* Runs the main loop until done(data) holds or SECONDS pass. */
+/* Runs the main loop until done(data) holds or SECONDS pass, handling the
+ * events pending at each turn, for 50 ms at most: while GTK's password
+ * prompt is open, its print backend keeps an idle source pending, so the
+ * events are never all handled. */
 static gboolean wait_for(gboolean (*done)(gpointer), gpointer data, double seconds) {
     gint64 deadline = g_get_monotonic_time() + (gint64)(seconds * G_USEC_PER_SEC);
     while (!done(data)) {
-        if (g_get_monotonic_time() > deadline) return FALSE;
+        gint64 now = g_get_monotonic_time();
+        if (now > deadline) return FALSE;
         if (!g_main_context_pending(NULL)) g_usleep(10000);
-        while (g_main_context_pending(NULL)) g_main_context_iteration(NULL, FALSE);
+        while (g_main_context_pending(NULL) && g_get_monotonic_time() < now + 50000)
+            g_main_context_iteration(NULL, FALSE);
     }
     return TRUE;
 }
@@ -259,9 +294,65 @@ static void work_section(const Case* c, GtkWidget* dialog, GtkWidget* section) {
     take_screenshot(c, section, "job-log");
 }
 
+/* The prompt's entry for one field: beside its label. */
+static GtkEntry* prompt_entry(const Case* c, GtkWidget* prompt, const PromptField* field) {
+    GtkWidget* label = find(prompt, GTK_TYPE_LABEL, field->label);
+    GtkWidget* entry = label ? find(gtk_widget_get_parent(label), GTK_TYPE_ENTRY, NULL) : NULL;
+    if (!entry) {
+        fail(c, "the prompt has no field \"%s\"", field->label);
+        return NULL;
+    }
+    if (gtk_entry_get_visibility(GTK_ENTRY(entry)) != field->shows_typing)
+        fail(c, "the prompt's field \"%s\" %s what is typed", field->label,
+             field->shows_typing ? "hides" : "shows");
+    return GTK_ENTRY(entry);
+}
+
+/* Checks the prompt's fields against the queue's auth-info-required and
+ * fills them in: the user name GTK fills in is the login name. */
+static void fill_prompt(const Case* c, GtkWidget* prompt) {
+    char** names = g_strsplit(c->prompt.fields, ",", -1);
+    for (size_t i = 0; i < G_N_ELEMENTS(PROMPT_FIELDS); i++) {
+        const PromptField* field = &PROMPT_FIELDS[i];
+        gboolean asked = g_strv_contains((const char* const*)names, field->name);
+        if (!asked) {
+            if (find(prompt, GTK_TYPE_LABEL, field->label))
+                fail(c, "the prompt asks for \"%s\", which the queue does not", field->label);
+            continue;
+        }
+        GtkEntry* entry = prompt_entry(c, prompt, field);
+        if (!entry) continue;
+        gboolean is_user = strcmp(field->name, "username") == 0;
+        const char* filled = is_user ? login : "";
+        if (is_user && !login) fail(c, "--login is needed for a prompt with a user name");
+        if (filled && strcmp(entry_text(entry), filled) != 0)
+            fail(c, "the prompt's \"%s\" holds \"%s\", not \"%s\"", field->label, entry_text(entry),
+                 filled);
+        const char* typed = is_user ? c->prompt.user : c->prompt.password;
+        if (strcmp(typed, "-") != 0) type_into(c, entry, typed, field->label);
+    }
+    g_strfreev(names);
+}
+
+/* The prompt's button: OK sends the job with what was typed, Cancel
+ * sends nothing. */
+static void press_prompt_button(const Case* c, GtkWidget* prompt) {
+    gboolean ok = strcmp(c->prompt.button, "OK") == 0;
+    GtkWidget* button = gtk_dialog_get_widget_for_response(
+        GTK_DIALOG(prompt), ok ? GTK_RESPONSE_OK : GTK_RESPONSE_CANCEL);
+    const char* label = button ? gtk_button_get_label(GTK_BUTTON(button)) : NULL;
+    if (!label || strcmp(label, ok ? "_OK" : "_Cancel") != 0) {
+        fail(c, "the prompt's %s button is %s", c->prompt.button, label ? label : "missing");
+        return;
+    }
+    g_signal_emit_by_name(button, "clicked");
+}
+
 typedef struct {
     gboolean done;
     GError* error;
+    const char* prompt_text;
+    GtkWidget* prompt;
 } Sending;
 
 static void sent(GtkPrintJob* job, gpointer data, const GError* error) {
@@ -273,6 +364,34 @@ static void sent(GtkPrintJob* job, gpointer data, const GError* error) {
 
 static gboolean is_sent(gpointer data) {
     return ((Sending*)data)->done;
+}
+
+static gboolean prompted_or_sent(gpointer data) {
+    Sending* sending = data;
+    sending->prompt = window_holding(GTK_TYPE_LABEL, sending->prompt_text);
+    return sending->prompt || sending->done;
+}
+
+/* Waits for the prompt GTK shows while it sends the job, checks it, fills
+ * it in and presses the case's button. */
+static void answer_prompt(const Case* c, Sending* sending) {
+    char* text = g_strdup_printf(PROMPT_TEXT, c->title, c->queue);
+    sending->prompt_text = text;
+    if (!wait_for(prompted_or_sent, sending, 30) || !sending->prompt) {
+        char* windows = shown_windows();
+        fail(c, "no prompt \"%s\" while the job was sent; windows shown:\n%s", text, windows);
+        g_free(windows);
+        g_free(text);
+        return;
+    }
+    g_free(text);
+    GtkWidget* prompt = sending->prompt;
+    const char* title = gtk_window_get_title(GTK_WINDOW(prompt));
+    if (!title || strcmp(title, PROMPT_TITLE) != 0)
+        fail(c, "the prompt's title is \"%s\", not \"%s\"", title ? title : "", PROMPT_TITLE);
+    fill_prompt(c, prompt);
+    take_screenshot(c, prompt, "prompt");
+    press_prompt_button(c, prompt);
 }
 
 static void record_response(GtkDialog* dialog, int response, gpointer data) {
@@ -308,14 +427,23 @@ static GtkPrintJob* make_job(const Case* c, GtkPrintUnixDialog* dialog) {
     return job;
 }
 
-/* Sends the job. */
+/* Sends the job, answering the prompt of a queue that asks for a secret. */
 static void send_job(const Case* c, GtkPrintJob* job) {
-    Sending sending = {FALSE, NULL};
+    Sending sending = {FALSE, NULL, NULL, NULL};
     gtk_print_job_send(job, sent, &sending, NULL);
-    if (!wait_for(is_sent, &sending, 30))
+    if (c->prompt.fields) answer_prompt(c, &sending);
+    gboolean done = wait_for(is_sent, &sending, 30);
+    if (c->prompt.fields && strcmp(c->prompt.button, "Cancel") == 0) {
+        /* Whatever GTK tells the application, the script checks that no job came. */
+        printf("%s: after Cancel, GtkPrintJob reports %s\n", c->title,
+               !done           ? "nothing within 30 s"
+               : sending.error ? sending.error->message
+                               : "the job sent, without an error");
+    } else if (!done) {
         fail(c, "the job is not sent after 30 s");
-    else if (sending.error)
+    } else if (sending.error) {
         fail(c, "sending the job fails: %s", sending.error->message);
+    }
     g_clear_error(&sending.error);
 }
 
@@ -374,6 +502,8 @@ int main(int argc, char** argv) {
             document = argv[++i];
         } else if (strcmp(argv[i], "--screenshots") == 0 && i + 1 < argc) {
             screenshots = argv[++i];
+        } else if (strcmp(argv[i], "--login") == 0 && i + 1 < argc) {
+            login = argv[++i];
         } else if (strcmp(argv[i], "--typed-values") == 0 && i + 1 < argc) {
             typed_values_dropped = strcmp(argv[++i], "dropped") == 0;
         } else if (strcmp(argv[i], "--case") == 0 && i + 8 < argc) {
@@ -384,9 +514,14 @@ int main(int argc, char** argv) {
                       argv[i + 7],
                       argv[i + 8],
                       strcmp(argv[i + 3], "yes") == 0,
-                      strcmp(argv[i + 4], "4-8") == 0};
+                      strcmp(argv[i + 4], "4-8") == 0,
+                      {NULL, NULL, NULL, NULL}};
             g_array_append_val(cases, c);
             i += 8;
+        } else if (strcmp(argv[i], "--prompt") == 0 && i + 4 < argc && cases->len > 0) {
+            Prompt prompt = {argv[i + 1], argv[i + 2], argv[i + 3], argv[i + 4]};
+            g_array_index(cases, Case, cases->len - 1).prompt = prompt;
+            i += 4;
         } else {
             fprintf(stderr, "gtk-print-dialog: unknown or incomplete argument %s\n", argv[i]);
             return 2;
