@@ -1,21 +1,37 @@
 /* The GTK print dialog as a user works it, for queues of a private cupsd
- * (CUPS_SERVER): for each case it opens GtkPrintUnixDialog on the queue,
- * finds the "Job Log" section that GTK builds from the queue's PPD, checks
- * its controls against what the model offers, fills them in as a user does,
- * presses Print and sends the job with GtkPrintJob. What the printer
- * receives is checked by the script that runs this program.
+ * (CUPS_SERVER): for each case it opens GtkPrintUnixDialog on the queue
+ * (picking it in the list where the dialog does not), finds the "Job Log"
+ * section that GTK builds from the queue's PPD, checks its controls against
+ * what the model offers, fills them in as a user does, presses Print and
+ * sends the job with GtkPrintJob. On a queue that asks for a secret
+ * (auth-info-required) GTK then prompts for it: the program checks the
+ * prompt, fills it in and presses OK or Cancel. What the printer receives
+ * is checked by the script that runs this program.
  *
  *   gtk-print-dialog --language en|de --document FILE [--screenshots DIR]
- *     --case TITLE QUEUE SERVER DIGITS JOBTYPE USERID PASSWORD USERCODE ...
+ *     [--typed-values kept|dropped] [--login NAME]
+ *     --case TITLE QUEUE SERVER DIGITS JOBTYPE USERID PASSWORD USERCODE
+ *       [--prompt FIELDS USER PASSWORD BUTTON] ...
  *
  * SERVER is yes when the model has a document server, DIGITS "4" or "4-8";
  * JOBTYPE is the English text of the job type to choose ("Normal Print"
  * leaves the section untouched); USERID, PASSWORD and USERCODE are typed
  * ("-" for none; a user code ticks the user code box). TITLE names the job.
+ * With --typed-values dropped the toolkit is one that leaves typed text
+ * where it is, unchecked and unfiltered (GTK 4.8: the script knows which).
+ *
+ * --prompt answers the password prompt of the case before it: FIELDS is the
+ * queue's auth-info-required ("password", "username,password"), USER the
+ * user name to type ("-" keeps the one GTK fills in, which must be the
+ * --login NAME), PASSWORD what to type, BUTTON "OK" or "Cancel". The prompt
+ * is GTK's English one.
+ *
+ * The same source is built for GTK 3 (gtk-print-dialog) and for GTK 4
+ * (gtk4-print-dialog); what the two spell differently is in gtk-widgets.h.
  * Every fault is a "FAIL:" line; the exit status is 1 after any.
  */
-#include <gtk/gtk.h>
-#include <gtk/gtkunixprint.h>
+#include "gtk-widgets.h"
+
 #include <stdio.h>
 #include <string.h>
 
@@ -54,15 +70,37 @@ static const Texts GERMAN = {
      "Speichern und drucken", "Dokumentenserver"},
 };
 
+/* GTK's password prompt (its print backend for CUPS), in English. */
+#define PROMPT_TITLE "Authentication"
+#define PROMPT_TEXT "Authentication is required to print document “%s” on printer %s"
+
+/* Each field auth-info-required may name, as the prompt shows it. */
+typedef struct {
+    const char *name, *label;
+    gboolean shows_typing;
+} PromptField;
+
+static const PromptField PROMPT_FIELDS[] = {
+    {"username", "Username:", TRUE},
+    {"password", "Password:", FALSE},
+};
+
+typedef struct {
+    const char *fields, *user, *password, *button;
+} Prompt;
+
 typedef struct {
     const char *title, *queue, *job_type, *user_id, *password, *user_code;
     gboolean server;
     gboolean long_passwords;
+    Prompt prompt; /* fields NULL: no prompt */
 } Case;
 
 static const Texts* texts = &ENGLISH;
 static const char* document;
 static const char* screenshots;
+static const char* login;
+static gboolean typed_values_dropped;
 static int failures;
 
 static void fail(const Case* c, const char* format, ...) G_GNUC_PRINTF(2, 3);
@@ -78,13 +116,18 @@ static void fail(const Case* c, const char* format, ...) {
     failures++;
 }
 
-/* Runs the main loop until done(data) holds or SECONDS pass. */
+/* Runs the main loop until done(data) holds or SECONDS pass, handling the
+ * events pending at each turn, for 50 ms at most: while GTK's password
+ * prompt is open, its print backend keeps an idle source pending, so the
+ * events are never all handled. */
 static gboolean wait_for(gboolean (*done)(gpointer), gpointer data, double seconds) {
     gint64 deadline = g_get_monotonic_time() + (gint64)(seconds * G_USEC_PER_SEC);
     while (!done(data)) {
-        if (g_get_monotonic_time() > deadline) return FALSE;
-        if (!gtk_events_pending()) g_usleep(10000);
-        while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+        gint64 now = g_get_monotonic_time();
+        if (now > deadline) return FALSE;
+        if (!g_main_context_pending(NULL)) g_usleep(10000);
+        while (g_main_context_pending(NULL) && g_get_monotonic_time() < now + 50000)
+            g_main_context_iteration(NULL, FALSE);
     }
     return TRUE;
 }
@@ -99,38 +142,6 @@ static void settle(void) {
     wait_for(never, NULL, 0.3);
 }
 
-typedef struct {
-    GType type;
-    const char* text;
-    GtkWidget* found;
-} Search;
-
-static const char* text_of(GtkWidget* widget) {
-    if (GTK_IS_LABEL(widget)) return gtk_label_get_text(GTK_LABEL(widget));
-    if (GTK_IS_BUTTON(widget)) return gtk_button_get_label(GTK_BUTTON(widget));
-    return NULL;
-}
-
-static void search_in(GtkWidget* widget, gpointer data) {
-    Search* search = data;
-    if (search->found) return;
-    const char* text = text_of(widget);
-    if (G_TYPE_CHECK_INSTANCE_TYPE(widget, search->type) &&
-        (!search->text || (text && strcmp(text, search->text) == 0))) {
-        search->found = widget;
-        return;
-    }
-    if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), search_in, data);
-}
-
-/* The first widget of TYPE under ROOT (ROOT included) whose label text is
- * TEXT, or of any text when TEXT is NULL. */
-static GtkWidget* find(GtkWidget* root, GType type, const char* text) {
-    Search search = {type, text, NULL};
-    search_in(root, &search);
-    return search.found;
-}
-
 /* The section GTK made of the Job Log group: the box around its title. */
 static GtkWidget* job_log_section(GtkWidget* dialog) {
     GtkWidget* title = find(dialog, GTK_TYPE_LABEL, texts->group);
@@ -140,77 +151,46 @@ static GtkWidget* job_log_section(GtkWidget* dialog) {
 typedef struct {
     GtkPrintUnixDialog* dialog;
     const char* queue;
+    char* chosen_by_dialog; /* when the user had to pick the queue */
 } Loading;
 
+/* The dialog chooses the printer its settings name as the printer is
+ * listed; where it does not (GTK 4.8 does so only for the first printer of
+ * the list), the user picks the queue in the list. The printer is the
+ * dialog's once its details have come. */
 static gboolean printer_loaded(gpointer data) {
     Loading* loading = data;
+    GtkWidget* dialog = GTK_WIDGET(loading->dialog);
+    GtkPrinter* chosen = chosen_printer(dialog);
+    if ((!chosen || strcmp(gtk_printer_get_name(chosen), loading->queue) != 0) &&
+        !loading->chosen_by_dialog && pick_printer(dialog, loading->queue))
+        loading->chosen_by_dialog = g_strdup(chosen ? gtk_printer_get_name(chosen) : "no printer");
     GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(loading->dialog);
     return printer && strcmp(gtk_printer_get_name(printer), loading->queue) == 0 &&
-           gtk_printer_has_details(printer) && job_log_section(GTK_WIDGET(loading->dialog));
+           gtk_printer_has_details(printer) && job_log_section(dialog);
 }
 
-/* The control an option's label stands for: the drop-down in the option's
- * widget. */
-static GtkWidget* control(const Case* c, GtkWidget* section, const char* label_text) {
+/* The widget an option's label stands for. */
+static GtkWidget* option(const Case* c, GtkWidget* section, const char* label_text) {
     GtkWidget* label = find(section, GTK_TYPE_LABEL, label_text);
     if (!label) {
         fail(c, "no label \"%s\" in the Job Log section", label_text);
         return NULL;
     }
     GtkWidget* widget = gtk_label_get_mnemonic_widget(GTK_LABEL(label));
-    if (!widget) {
-        fail(c, "the label \"%s\" names no control", label_text);
-        return NULL;
-    }
-    GtkWidget* combo = find(widget, GTK_TYPE_COMBO_BOX, NULL);
-    if (!combo) fail(c, "the control of \"%s\" is no drop-down", label_text);
-    return combo;
+    if (!widget) fail(c, "the label \"%s\" names no control", label_text);
+    return widget;
 }
 
-/* The texts of a drop-down's rows, one per line. */
-static char* rows_of(GtkComboBox* combo) {
-    GtkTreeModel* model = gtk_combo_box_get_model(combo);
-    GString* rows = g_string_new(NULL);
-    GtkTreeIter iter;
-    for (gboolean ok = gtk_tree_model_get_iter_first(model, &iter); ok;
-         ok = gtk_tree_model_iter_next(model, &iter)) {
-        char* text = NULL;
-        gtk_tree_model_get(model, &iter, 0, &text, -1);
-        g_string_append_printf(rows, "%s\n", text ? text : "(none)");
-        g_free(text);
-    }
-    return g_string_free(rows, FALSE);
-}
-
-static gboolean choose(GtkComboBox* combo, const char* text) {
-    GtkTreeModel* model = gtk_combo_box_get_model(combo);
-    GtkTreeIter iter;
-    for (gboolean ok = gtk_tree_model_get_iter_first(model, &iter); ok;
-         ok = gtk_tree_model_iter_next(model, &iter)) {
-        char* row = NULL;
-        gtk_tree_model_get(model, &iter, 0, &row, -1);
-        gboolean match = row && strcmp(row, text) == 0;
-        g_free(row);
-        if (match) {
-            gtk_combo_box_set_active_iter(combo, &iter);
-            return TRUE;
-        }
-    }
-    return FALSE;
-}
-
-/* The entry of a text option's drop-down. */
-static GtkEntry* entry_of(const Case* c, GtkWidget* widget, const char* what) {
-    GtkWidget* entry =
-        GTK_IS_COMBO_BOX(widget) && gtk_combo_box_get_has_entry(GTK_COMBO_BOX(widget))
-            ? gtk_bin_get_child(GTK_BIN(widget))
-            : NULL;
-    if (!GTK_IS_ENTRY(entry)) {
-        fail(c, "%s is %s, not a drop-down with an entry", what,
-             widget ? "a drop-down without one" : "missing");
-        return NULL;
-    }
-    return GTK_ENTRY(entry);
+/* The entry of a text option: a drop-down with an entry to type into. */
+static GtkEntry* text_option(const Case* c, GtkWidget* section, const char* label_text) {
+    GtkWidget* widget = option(c, section, label_text);
+    if (!widget) return NULL;
+    GtkEntry* entry = option_entry(widget);
+    if (!option_choice(widget) || !entry)
+        fail(c, "\"%s\" is %s", label_text,
+             option_choice(widget) ? "a drop-down without an entry" : "no drop-down");
+    return entry;
 }
 
 /* Types TEXT into ENTRY as the keyboard does: through the entry's input
@@ -220,44 +200,31 @@ static void type_into(const Case* c, GtkEntry* entry, const char* text, const ch
     gtk_editable_delete_text(GTK_EDITABLE(entry), 0, -1);
     int position = 0;
     gtk_editable_insert_text(GTK_EDITABLE(entry), text, -1, &position);
-    if (strcmp(gtk_entry_get_text(entry), text) != 0)
-        fail(c, "%s holds \"%s\" after typing \"%s\"", what, gtk_entry_get_text(entry), text);
+    if (strcmp(entry_text(entry), text) != 0)
+        fail(c, "%s holds \"%s\" after typing \"%s\"", what, entry_text(entry), text);
 }
 
-static void save_png(const Case* c, GdkWindow* window, int x, int y, int width, int height,
-                     const char* name) {
-    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(window, x, y, width, height);
-    char* path = g_strdup_printf("%s/%s", screenshots, name);
-    GError* error = NULL;
-    if (!pixbuf || !gdk_pixbuf_save(pixbuf, path, "png", &error, NULL))
-        fail(c, "cannot save the screenshot %s: %s", path, error ? error->message : "no pixels");
-    g_clear_error(&error);
-    g_clear_object(&pixbuf);
-    g_free(path);
-}
-
-/* The whole dialog, and the Job Log section alone. */
-static void take_screenshots(const Case* c, GtkWidget* dialog, GtkWidget* section) {
+/* Saves WIDGET as TITLE-KIND.png among the screenshots. */
+static void take_screenshot(const Case* c, GtkWidget* widget, const char* kind) {
     if (!screenshots) return;
     settle();
-    GdkWindow* window = gtk_widget_get_window(dialog);
-    char* name = g_strdup_printf("%s-dialog.png", c->title);
-    save_png(c, window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window), name);
-    g_free(name);
-    GtkAllocation area;
-    gtk_widget_get_allocation(section, &area);
-    name = g_strdup_printf("%s-job-log.png", c->title);
-    save_png(c, gtk_widget_get_window(section), area.x, area.y, area.width, area.height, name);
-    g_free(name);
+    char* path = g_strdup_printf("%s/%s-%s.png", screenshots, c->title, kind);
+    GError* error = NULL;
+    if (!save_png(widget, path, &error))
+        fail(c, "cannot save the screenshot %s: %s", path, error->message);
+    g_clear_error(&error);
+    g_free(path);
 }
 
 /* Shows the notebook page that holds WIDGET, as a user clicks its tab. */
 static void show_page_of(GtkWidget* widget) {
-    for (GtkWidget* child = widget; child; child = gtk_widget_get_parent(child)) {
-        GtkWidget* parent = gtk_widget_get_parent(child);
-        if (GTK_IS_NOTEBOOK(parent)) {
-            GtkNotebook* notebook = GTK_NOTEBOOK(parent);
-            gtk_notebook_set_current_page(notebook, gtk_notebook_page_num(notebook, child));
+    GtkWidget* notebook = gtk_widget_get_ancestor(widget, GTK_TYPE_NOTEBOOK);
+    if (!notebook) return;
+    for (GtkWidget* child = widget; child && child != notebook;
+         child = gtk_widget_get_parent(child)) {
+        int page = gtk_notebook_page_num(GTK_NOTEBOOK(notebook), child);
+        if (page >= 0) {
+            gtk_notebook_set_current_page(GTK_NOTEBOOK(notebook), page);
             return;
         }
     }
@@ -268,14 +235,15 @@ static void work_section(const Case* c, GtkWidget* dialog, GtkWidget* section) {
     show_page_of(section);
     settle();
 
-    GtkWidget* job_type = control(c, section, texts->job_type);
-    if (job_type && gtk_combo_box_get_has_entry(GTK_COMBO_BOX(job_type)))
-        fail(c, "the job type takes typed text");
+    GtkWidget* job_type_option = option(c, section, texts->job_type);
+    GtkWidget* job_type = job_type_option ? option_choice(job_type_option) : NULL;
+    if (job_type_option && !job_type) fail(c, "the job type is no drop-down");
+    if (job_type_option && option_entry(job_type_option)) fail(c, "the job type takes typed text");
     if (job_type) {
         GString* wanted = g_string_new(NULL);
         for (int i = 0; i < (c->server ? 7 : 6); i++)
             g_string_append_printf(wanted, "%s\n", texts->job_types[i]);
-        char* rows = rows_of(GTK_COMBO_BOX(job_type));
+        char* rows = choice_rows(job_type);
         if (strcmp(rows, wanted->str) != 0)
             fail(c, "job types offered:\n%s  wanted:\n%s", rows, wanted->str);
         g_free(rows);
@@ -284,10 +252,10 @@ static void work_section(const Case* c, GtkWidget* dialog, GtkWidget* section) {
 
     char* password_label = g_strdup_printf("%s (%s):", texts->password,
                                            c->long_passwords ? texts->digits_4_8 : texts->digits_4);
-    GtkEntry* user_id = entry_of(c, control(c, section, texts->user_id), "the user ID");
-    GtkEntry* password = entry_of(c, control(c, section, password_label), "the password");
-    GtkEntry* user_code = entry_of(c, control(c, section, texts->user_code), "the user code");
-    entry_of(c, control(c, section, texts->file_name), "the file name");
+    GtkEntry* user_id = text_option(c, section, texts->user_id);
+    GtkEntry* password = text_option(c, section, password_label);
+    GtkEntry* user_code = text_option(c, section, texts->user_code);
+    text_option(c, section, texts->file_name);
     g_free(password_label);
     if (password && gtk_entry_get_visibility(password))
         fail(c, "the password entry shows what is typed");
@@ -301,28 +269,90 @@ static void work_section(const Case* c, GtkWidget* dialog, GtkWidget* section) {
     const char* job_type_text = NULL;
     for (int i = 0; i < 7; i++)
         if (strcmp(c->job_type, ENGLISH.job_types[i]) == 0) job_type_text = texts->job_types[i];
-    if (job_type && (!job_type_text || !choose(GTK_COMBO_BOX(job_type), job_type_text)))
+    if (job_type && (!job_type_text || !choose(job_type, job_type_text)))
         fail(c, "cannot choose the job type \"%s\"", c->job_type);
     if (user_id && strcmp(c->user_id, "-") != 0) type_into(c, user_id, c->user_id, "the user ID");
     if (password && strcmp(c->password, "-") != 0) {
-        /* The entry takes digits only: letters typed among them are dropped. */
+        /* The entry takes digits only: letters typed among them are dropped,
+         * and so is the hidden "Not Set" it holds. A toolkit that does not
+         * read what is typed leaves it all there. */
+        char* wanted =
+            typed_values_dropped ? g_strconcat("1a2b", entry_text(password), NULL) : g_strdup("12");
         int position = 0;
         gtk_editable_insert_text(GTK_EDITABLE(password), "1a2b", -1, &position);
-        if (strcmp(gtk_entry_get_text(password), "12") != 0)
-            fail(c, "the password entry holds \"%s\" after typing \"1a2b\"",
-                 gtk_entry_get_text(password));
+        if (strcmp(entry_text(password), wanted) != 0)
+            fail(c, "the password entry holds \"%s\" after typing \"1a2b\", not \"%s\"",
+                 entry_text(password), wanted);
+        g_free(wanted);
         type_into(c, password, c->password, "the password");
     }
     if (strcmp(c->user_code, "-") != 0) {
-        if (use_user_code) gtk_button_clicked(GTK_BUTTON(use_user_code));
+        if (use_user_code) click_check(use_user_code);
         if (user_code) type_into(c, user_code, c->user_code, "the user code");
     }
-    take_screenshots(c, dialog, section);
+    take_screenshot(c, dialog, "dialog");
+    take_screenshot(c, section, "job-log");
+}
+
+/* The prompt's entry for one field: beside its label. */
+static GtkEntry* prompt_entry(const Case* c, GtkWidget* prompt, const PromptField* field) {
+    GtkWidget* label = find(prompt, GTK_TYPE_LABEL, field->label);
+    GtkWidget* entry = label ? find(gtk_widget_get_parent(label), GTK_TYPE_ENTRY, NULL) : NULL;
+    if (!entry) {
+        fail(c, "the prompt has no field \"%s\"", field->label);
+        return NULL;
+    }
+    if (gtk_entry_get_visibility(GTK_ENTRY(entry)) != field->shows_typing)
+        fail(c, "the prompt's field \"%s\" %s what is typed", field->label,
+             field->shows_typing ? "hides" : "shows");
+    return GTK_ENTRY(entry);
+}
+
+/* Checks the prompt's fields against the queue's auth-info-required and
+ * fills them in: the user name GTK fills in is the login name. */
+static void fill_prompt(const Case* c, GtkWidget* prompt) {
+    char** names = g_strsplit(c->prompt.fields, ",", -1);
+    for (size_t i = 0; i < G_N_ELEMENTS(PROMPT_FIELDS); i++) {
+        const PromptField* field = &PROMPT_FIELDS[i];
+        gboolean asked = g_strv_contains((const char* const*)names, field->name);
+        if (!asked) {
+            if (find(prompt, GTK_TYPE_LABEL, field->label))
+                fail(c, "the prompt asks for \"%s\", which the queue does not", field->label);
+            continue;
+        }
+        GtkEntry* entry = prompt_entry(c, prompt, field);
+        if (!entry) continue;
+        gboolean is_user = strcmp(field->name, "username") == 0;
+        const char* filled = is_user ? login : "";
+        if (is_user && !login) fail(c, "--login is needed for a prompt with a user name");
+        if (filled && strcmp(entry_text(entry), filled) != 0)
+            fail(c, "the prompt's \"%s\" holds \"%s\", not \"%s\"", field->label, entry_text(entry),
+                 filled);
+        const char* typed = is_user ? c->prompt.user : c->prompt.password;
+        if (strcmp(typed, "-") != 0) type_into(c, entry, typed, field->label);
+    }
+    g_strfreev(names);
+}
+
+/* The prompt's button: OK sends the job with what was typed, Cancel
+ * sends nothing. */
+static void press_prompt_button(const Case* c, GtkWidget* prompt) {
+    gboolean ok = strcmp(c->prompt.button, "OK") == 0;
+    GtkWidget* button = gtk_dialog_get_widget_for_response(
+        GTK_DIALOG(prompt), ok ? GTK_RESPONSE_OK : GTK_RESPONSE_CANCEL);
+    const char* label = button ? gtk_button_get_label(GTK_BUTTON(button)) : NULL;
+    if (!label || strcmp(label, ok ? "_OK" : "_Cancel") != 0) {
+        fail(c, "the prompt's %s button is %s", c->prompt.button, label ? label : "missing");
+        return;
+    }
+    g_signal_emit_by_name(button, "clicked");
 }
 
 typedef struct {
     gboolean done;
     GError* error;
+    const char* prompt_text;
+    GtkWidget* prompt;
 } Sending;
 
 static void sent(GtkPrintJob* job, gpointer data, const GError* error) {
@@ -334,6 +364,34 @@ static void sent(GtkPrintJob* job, gpointer data, const GError* error) {
 
 static gboolean is_sent(gpointer data) {
     return ((Sending*)data)->done;
+}
+
+static gboolean prompted_or_sent(gpointer data) {
+    Sending* sending = data;
+    sending->prompt = window_holding(GTK_TYPE_LABEL, sending->prompt_text);
+    return sending->prompt || sending->done;
+}
+
+/* Waits for the prompt GTK shows while it sends the job, checks it, fills
+ * it in and presses the case's button. */
+static void answer_prompt(const Case* c, Sending* sending) {
+    char* text = g_strdup_printf(PROMPT_TEXT, c->title, c->queue);
+    sending->prompt_text = text;
+    if (!wait_for(prompted_or_sent, sending, 30) || !sending->prompt) {
+        char* windows = shown_windows();
+        fail(c, "no prompt \"%s\" while the job was sent; windows shown:\n%s", text, windows);
+        g_free(windows);
+        g_free(text);
+        return;
+    }
+    g_free(text);
+    GtkWidget* prompt = sending->prompt;
+    const char* title = gtk_window_get_title(GTK_WINDOW(prompt));
+    if (!title || strcmp(title, PROMPT_TITLE) != 0)
+        fail(c, "the prompt's title is \"%s\", not \"%s\"", title ? title : "", PROMPT_TITLE);
+    fill_prompt(c, prompt);
+    take_screenshot(c, prompt, "prompt");
+    press_prompt_button(c, prompt);
 }
 
 static void record_response(GtkDialog* dialog, int response, gpointer data) {
@@ -351,6 +409,44 @@ static void show_settings(const char* key, const char* value, gpointer data) {
         printf("%s: %s=%s\n", (const char*)data, key + 5, value);
 }
 
+/* The job the application makes of what the dialog closed with; NULL
+ * after a fault. */
+static GtkPrintJob* make_job(const Case* c, GtkPrintUnixDialog* dialog) {
+    GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(dialog);
+    gtk_print_settings_foreach(settings, show_settings, (gpointer)c->title);
+    GtkPrintJob* job =
+        gtk_print_job_new(c->title, gtk_print_unix_dialog_get_selected_printer(dialog), settings,
+                          gtk_print_unix_dialog_get_page_setup(dialog));
+    g_object_unref(settings);
+    GError* error = NULL;
+    if (!gtk_print_job_set_source_file(job, document, &error)) {
+        fail(c, "GtkPrintJob refuses %s: %s", document, error->message);
+        g_clear_error(&error);
+        g_clear_object(&job);
+    }
+    return job;
+}
+
+/* Sends the job, answering the prompt of a queue that asks for a secret. */
+static void send_job(const Case* c, GtkPrintJob* job) {
+    Sending sending = {FALSE, NULL, NULL, NULL};
+    gtk_print_job_send(job, sent, &sending, NULL);
+    if (c->prompt.fields) answer_prompt(c, &sending);
+    gboolean done = wait_for(is_sent, &sending, 30);
+    if (c->prompt.fields && strcmp(c->prompt.button, "Cancel") == 0) {
+        /* Whatever GTK tells the application, the script checks that no job came. */
+        printf("%s: after Cancel, GtkPrintJob reports %s\n", c->title,
+               !done           ? "nothing within 30 s"
+               : sending.error ? sending.error->message
+                               : "the job sent, without an error");
+    } else if (!done) {
+        fail(c, "the job is not sent after 30 s");
+    } else if (sending.error) {
+        fail(c, "sending the job fails: %s", sending.error->message);
+    }
+    g_clear_error(&sending.error);
+}
+
 static void run_case(const Case* c) {
     gint64 start = g_get_monotonic_time();
     GtkWidget* dialog = gtk_print_unix_dialog_new(c->title, NULL);
@@ -362,10 +458,15 @@ static void run_case(const Case* c) {
     g_signal_connect(dialog, "response", G_CALLBACK(record_response), &response);
     gtk_widget_show(dialog);
 
-    Loading loading = {GTK_PRINT_UNIX_DIALOG(dialog), c->queue};
-    if (!wait_for(printer_loaded, &loading, 30)) {
+    Loading loading = {GTK_PRINT_UNIX_DIALOG(dialog), c->queue, NULL};
+    gboolean loaded = wait_for(printer_loaded, &loading, 30);
+    if (loading.chosen_by_dialog)
+        printf("%s: the dialog chose %s; the user picks %s in the list\n", c->title,
+               loading.chosen_by_dialog, c->queue);
+    g_free(loading.chosen_by_dialog);
+    if (!loaded) {
         fail(c, "after 30 s the dialog shows no \"%s\" section for the queue", texts->group);
-        gtk_widget_destroy(dialog);
+        close_window(dialog);
         return;
     }
     work_section(c, dialog, job_log_section(dialog));
@@ -373,45 +474,26 @@ static void run_case(const Case* c) {
     GtkWidget* print = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
     if (!print) {
         fail(c, "no Print button");
-        gtk_widget_destroy(dialog);
+        close_window(dialog);
         return;
     }
-    gtk_button_clicked(GTK_BUTTON(print));
-    if (!wait_for(has_response, &response, 10) || response != GTK_RESPONSE_OK) {
+    g_signal_emit_by_name(print, "clicked");
+    GtkPrintJob* job = NULL;
+    if (!wait_for(has_response, &response, 10) || response != GTK_RESPONSE_OK)
         fail(c, "pressing Print gives the response %d", response);
-        gtk_widget_destroy(dialog);
-        return;
-    }
-
-    GtkPrintUnixDialog* unix_dialog = GTK_PRINT_UNIX_DIALOG(dialog);
-    settings = gtk_print_unix_dialog_get_settings(unix_dialog);
-    gtk_print_settings_foreach(settings, show_settings, (gpointer)c->title);
-    GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(unix_dialog);
-    GtkPageSetup* page_setup = gtk_print_unix_dialog_get_page_setup(unix_dialog);
-    GtkPrintJob* job = gtk_print_job_new(c->title, printer, settings, page_setup);
-    g_object_unref(settings);
-    GError* error = NULL;
-    Sending sending = {FALSE, NULL};
-    if (!gtk_print_job_set_source_file(job, document, &error)) {
-        fail(c, "GtkPrintJob refuses %s: %s", document, error->message);
-        g_clear_error(&error);
-    } else {
-        gtk_print_job_send(job, sent, &sending, NULL);
-        if (!wait_for(is_sent, &sending, 30))
-            fail(c, "the job is not sent after 30 s");
-        else if (sending.error)
-            fail(c, "sending the job fails: %s", sending.error->message);
-        g_clear_error(&sending.error);
-    }
-    g_object_unref(job);
-    gtk_widget_destroy(dialog);
+    else
+        job = make_job(c, GTK_PRINT_UNIX_DIALOG(dialog));
+    /* As an application does: the dialog is gone before the job is sent. */
+    close_window(dialog);
+    if (job) send_job(c, job);
+    g_clear_object(&job);
     printf("%s: dialog and job took %.1f s\n", c->title,
            (g_get_monotonic_time() - start) / (double)G_USEC_PER_SEC);
     fflush(stdout);
 }
 
 int main(int argc, char** argv) {
-    gtk_init(&argc, &argv);
+    toolkit_init(&argc, &argv);
     GArray* cases = g_array_new(FALSE, FALSE, sizeof(Case));
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--language") == 0 && i + 1 < argc) {
@@ -420,6 +502,10 @@ int main(int argc, char** argv) {
             document = argv[++i];
         } else if (strcmp(argv[i], "--screenshots") == 0 && i + 1 < argc) {
             screenshots = argv[++i];
+        } else if (strcmp(argv[i], "--login") == 0 && i + 1 < argc) {
+            login = argv[++i];
+        } else if (strcmp(argv[i], "--typed-values") == 0 && i + 1 < argc) {
+            typed_values_dropped = strcmp(argv[++i], "dropped") == 0;
         } else if (strcmp(argv[i], "--case") == 0 && i + 8 < argc) {
             Case c = {argv[i + 1],
                       argv[i + 2],
@@ -428,9 +514,14 @@ int main(int argc, char** argv) {
                       argv[i + 7],
                       argv[i + 8],
                       strcmp(argv[i + 3], "yes") == 0,
-                      strcmp(argv[i + 4], "4-8") == 0};
+                      strcmp(argv[i + 4], "4-8") == 0,
+                      {NULL, NULL, NULL, NULL}};
             g_array_append_val(cases, c);
             i += 8;
+        } else if (strcmp(argv[i], "--prompt") == 0 && i + 4 < argc && cases->len > 0) {
+            Prompt prompt = {argv[i + 1], argv[i + 2], argv[i + 3], argv[i + 4]};
+            g_array_index(cases, Case, cases->len - 1).prompt = prompt;
+            i += 4;
         } else {
             fprintf(stderr, "gtk-print-dialog: unknown or incomplete argument %s\n", argv[i]);
             return 2;

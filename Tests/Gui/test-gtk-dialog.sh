@@ -5,16 +5,38 @@
 # Print, types a user ID and a password, ticks the user code box, types the
 # code and prints; a second user prints with the section untouched. The
 # printer (the capture backend, Ghostscript playing a printer of this line)
-# must receive exactly those values.
+# must receive exactly those values, where the toolkit sends what was typed.
+# GTK 4.8 does not: it shows the typed text but sends every text option as
+# "Not Set", so the Locked Print job stops for want of a password and
+# nothing of it is printed.
 #
-#   test-gtk-dialog.sh GTK-PRINT-DIALOG
+#   test-gtk-dialog.sh GTK-PRINT-DIALOG GTK-VERSION
 #
-# Screenshots of the dialogs are kept in $JOBLOG_ARTIFACTS/screenshots; with
-# JOBLOG_UPDATE_SCREENSHOT=1 the English Job Log section of the MF 6200
-# replaces the README's picture (Tests/Gui/gtk-job-log.png).
+# GTK-VERSION is the version of GTK (3 or 4) the program was built with.
+# Screenshots of the dialogs are kept in $JOBLOG_ARTIFACTS/screenshots (GTK
+# 4's as gtk4-*.png); with JOBLOG_UPDATE_SCREENSHOT=1 the English Job Log
+# section of the MF 6200 replaces the README's picture (Tests/Gui/gtk-job-log.png,
+# gtk4-job-log.png).
 source "$(dirname "$0")/../Cups/cups-test.sh"
+source "$here/job-checks.sh"
 program=${1:?the gtk-print-dialog program}
+gtk_version=${2:?the GTK version it was built with}
 : "${JOBLOG_ARTIFACTS:?where the screenshots go}"
+
+# What becomes of a value typed into a text option's entry. GTK 4.8 reads
+# such an option from its drop-down alone, never from the entry beside it
+# (gtkprinteroptionwidget.c: only the drop-down's "notify::selected" is
+# connected), so what is typed stays in the entry; 4.18 (Debian 13) reads
+# the entry as GTK 3 does.
+case $gtk_version in
+  3.*) toolkit=gtk typed_values=kept ;;
+  4.18.*) toolkit=gtk4 typed_values=kept ;;
+  4.8.*) toolkit=gtk4 typed_values=dropped ;;
+  *) cups_fail "whether GTK $gtk_version sends what is typed into the Job Log section is not known here (3, 4.18: yes; 4.8: no)" ;;
+esac
+# GTK 4's jobs and screenshots are named gtk4-en-mf6200 and so on.
+prefix=
+[ "$toolkit" = gtk ] || prefix=$toolkit-
 
 require_xvfb
 locale -a 2> /dev/null | grep -qix 'de_DE\.utf-\?8' ||
@@ -44,23 +66,25 @@ cases_de=(
 )
 
 shots=$JOBLOG_ARTIFACTS/screenshots
-rm -f "$shots"/{en,de}-*.png
+rm -f "$shots/$prefix"{en,de}-*.png
 mkdir -p "$shots"
 
 # run_dialogs LANGUAGE LANG CASES...: one program, one dialog per case.
+# GTK 4 draws with cairo there: its GL renderer, on Xvfb's software GL,
+# takes seconds for each window and draws the same.
 run_dialogs() {
   local language=$1 lang=$2 row args=()
   shift 2
   for row in "$@"; do
     local fields=()
     read -r -a fields <<< "$row"
-    args+=(--case "${fields[0]}" "${fields[1]}" "${fields[2]}" "${fields[3]}"
+    args+=(--case "$prefix${fields[0]}" "${fields[1]}" "${fields[2]}" "${fields[3]}"
       "${fields[4]//_/ }" "${fields[5]}" "${fields[6]}" "${fields[7]}")
   done
   cups_run_client "$CUPS_DIR/dialogs-$language.log" xvfb-run -a -s '-screen 0 1280x1024x24' \
-    env LANG="$lang" LC_ALL="$lang" LANGUAGE="$language" NO_AT_BRIDGE=1 \
+    env LANG="$lang" LC_ALL="$lang" LANGUAGE="$language" NO_AT_BRIDGE=1 GSK_RENDERER=cairo \
     "$program" --language "$language" --document "$SAMPLE_PS" --screenshots "$shots" \
-    "${args[@]}"
+    --typed-values "$typed_values" "${args[@]}"
   local status=$?
   # Less the warnings about the desktop services a test machine lacks.
   grep -v -e 'Couldn.t connect to D-Bus' -e 'failed to contact colord' -e '^$' \
@@ -72,41 +96,44 @@ earliest=$(minute_in "")
 run_dialogs en C.UTF-8 "${cases_en[@]}"
 run_dialogs de de_DE.UTF-8 "${cases_de[@]}"
 
-# Every job the dialogs sent, by its title.
-declare -A job_of
-mapfile -t ids < <(cups_job_states | cut -f1)
-cups_wait_jobs "${ids[@]}"
+jobs_by_title
 latest=$(minute_in "")
-for id in "${ids[@]}"; do
-  job_of[$(cups_job_attribute "$id" job-name)]=$id
-done
 
 # What GTK hands cupsd for each option of the group, and what the printer
 # then receives.
 check_job() {
   local title queue server digits type user password code
   read -r title queue server digits type user password code <<< "$1"
-  local id=${job_of[$title]:-}
+  local id=${JOB_OF[$prefix$title]:-}
   [ -n "$id" ] || { check_fail "$title: no job reached cupsd"; return; }
-  check_eq "$title: job state" completed "${CUPS_JOB_STATE[$id]:-}" || return
   local options wanted report
   options=" $(< "$CUPS_OUT/$queue-$id.options") "
   if [ "$type" = Normal_Print ]; then
     wanted="com.zelvo.pm.JobType=Normal com.zelvo.pm.UserID=Not-Set com.zelvo.pm.Password=Not-Set
 nocom.zelvo.pm.EnableUserCode..b. com.zelvo.pm.UserCode=Not-Set com.zelvo.pm.FileName=Not-Set"
     report='PRINTER setuserinfo userid=() usercode=() time=(STAMP)'
-  else
+  elif [ "$typed_values" = kept ]; then
     wanted="com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=Custom.$user
 com.zelvo.pm.Password=Custom.$password com.zelvo.pm.EnableUserCode..b.
 com.zelvo.pm.UserCode=Custom.$code com.zelvo.pm.FileName=Not-Set"
     report="PRINTER setuserinfo userid=($user) usercode=($code) time=(STAMP)
 PRINTER secureprint userid=($user) time=(STAMP) password=($password)"
+  else
+    wanted="com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=Not-Set
+com.zelvo.pm.Password=Not-Set com.zelvo.pm.EnableUserCode..b.
+com.zelvo.pm.UserCode=Not-Set com.zelvo.pm.FileName=Not-Set"
+    report="stopped: A Locked Print job needs a password in com.zelvo.pm.Password; print it again with one"
   fi
   local option
   for option in $wanted; do
     [[ $options == *" $option "* ]] ||
       check_fail "$title: GTK did not send $option; the filter's options were:$options"
   done
+  if [[ $report == "stopped: "* ]]; then
+    check_stopped "$title" "$id" "$queue" "${report#stopped: }"
+    return
+  fi
+  check_eq "$title: job state" completed "${CUPS_JOB_STATE[$id]:-}" || return
   printer_report "$(captured "$queue" "$id")"
   check_stamps "$title" "$earliest" "$latest"
   check_eq "$title: what the printer received" "$report" "$REPORT"
@@ -115,12 +142,12 @@ check_each check_job "${cases_en[@]}" "${cases_de[@]}"
 
 for title in en-mf6200 de-mf6200; do
   for kind in dialog job-log; do
-    [ -s "$shots/$title-$kind.png" ] || check_fail "no screenshot $shots/$title-$kind.png"
+    [ -s "$shots/$prefix$title-$kind.png" ] || check_fail "no screenshot $shots/$prefix$title-$kind.png"
   done
 done
 if [ -n "${JOBLOG_UPDATE_SCREENSHOT:-}" ]; then
-  cp "$shots/en-mf6200-job-log.png" "$JOBLOG_SOURCE/Tests/Gui/gtk-job-log.png" &&
-    echo "updated $JOBLOG_SOURCE/Tests/Gui/gtk-job-log.png"
+  cp "$shots/${prefix}en-mf6200-job-log.png" "$JOBLOG_SOURCE/Tests/Gui/$toolkit-job-log.png" &&
+    echo "updated $JOBLOG_SOURCE/Tests/Gui/$toolkit-job-log.png"
 fi
 
 checks_done

@@ -18,6 +18,7 @@
 # Print case replaces the README's picture (Tests/Gui/qt-job-log.png).
 source "$(dirname "$0")/../Cups/cups-test.sh"
 source "$here/ordinary-user.sh"
+source "$here/job-checks.sh"
 program=${1:?the qt-print-dialog program}
 : "${JOBLOG_ARTIFACTS:?where the screenshots go}"
 
@@ -63,34 +64,26 @@ cp "$user_shots"/qt-*.png "$shots"/ 2> /dev/null
 grep -v -e 'XDG_RUNTIME_DIR' -e 'D-Bus' -e '^$' "$CUPS_DIR/dialogs.log"
 [ "$status" -eq 0 ] || check_fail "the Qt dialogs (status $status): see the FAIL lines above"
 
-# Every job the dialogs sent, by its title.
-declare -A job_of
-mapfile -t ids < <(cups_job_states | cut -f1)
-[ "${#ids[@]}" -gt 0 ] && cups_wait_jobs "${ids[@]}"
+jobs_by_title
 latest=$(minute_in "")
-for id in "${ids[@]}"; do
-  job_of[$(cups_job_attribute "$id" job-name)]=$id
-  echo "job $id ($(cups_job_attribute "$id" job-name)) by $(cups_job_attribute "$id" job-originating-user-name): Qt sent $(cat "$CUPS_OUT/mf6200-$id.options" 2> /dev/null)"
+for title in "${!JOB_OF[@]}"; do
+  id=${JOB_OF[$title]}
+  echo "job $id ($title) by $(cups_job_attribute "$id" job-originating-user-name): Qt sent $(cat "$CUPS_OUT/mf6200-$id.options" 2> /dev/null)"
 done
 
 check_case() {
   local name title billing choices expected=$1 field
   IFS='|' read -r name title billing choices _ <<< "$1"
   for field in 1 2 3 4; do expected=${expected#*|}; done
-  local id=${job_of[$title]:-}
+  local id=${JOB_OF[$title]:-}
   [ -n "$id" ] || { check_fail "$name: no job \"$title\" reached cupsd"; return; }
   check_eq "$name: the job's user" "$user" "$(cups_job_attribute "$id" job-originating-user-name)"
-  local out
-  out=$(captured mf6200 "$id")
   if [[ $expected == "stopped: "* ]]; then
-    check_eq "$name: job state" processing-stopped "${CUPS_JOB_STATE[$id]:-}"
-    check_eq "$name: the job's message" "${expected#stopped: }" \
-      "$(cups_job_attribute "$id" job-printer-state-message)"
-    if [ -f "$out" ] && grep -a -q -E '^%%BeginProlog|setuserinfo|showpage' "$out"; then
-      check_fail "$name: the printer received part of the document:"$'\n'"$(head -n 30 "$out")"
-    fi
+    check_stopped "$name" "$id" mf6200 "${expected#stopped: }"
     return
   fi
+  local out
+  out=$(captured mf6200 "$id")
   check_eq "$name: job state" completed "${CUPS_JOB_STATE[$id]:-}" || return
   printer_report "$out"
   check_stamps "$name" "$earliest" "$latest"
@@ -103,7 +96,7 @@ check_each check_case "${cases[@]}"
 
 # What this test is about: Qt sent its bare Custom keywords, and the billing
 # field as job-billing.
-options_of() { cat "$CUPS_OUT/mf6200-${job_of[$1]:-none}.options" 2> /dev/null; }
+options_of() { cat "$CUPS_OUT/mf6200-${JOB_OF[$1]:-none}.options" 2> /dev/null; }
 for sent in "Sample report:com.zelvo.pm.UserID=Custom" "Sample report:com.zelvo.pm.JobType=SamplePrint" \
   "Billing report:job-billing=4711" "Q3 report.odt:com.zelvo.pm.JobType=PausedPrint"; do
   [[ " $(options_of "${sent%%:*}") " == *" ${sent#*:} "* ]] ||
