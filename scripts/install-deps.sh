@@ -23,7 +23,7 @@ packages=(
   # the real clients of a queue's PPD: the GTK print dialog under a virtual
   # X server, and the CUPS web interface (its CGI programs are in Debian's
   # cups) in headless Chromium driven by Selenium; German for the dialog
-  xvfb xauth libgtk-3-dev
+  xvfb xauth libgtk-3-dev libgtk-4-dev
   cups chromium chromium-driver python3-selenium
   locales
   # make deb: Debian's package tools, and lintian to check what they build

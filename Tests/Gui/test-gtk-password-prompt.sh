@@ -30,16 +30,16 @@ require_xvfb
 [ "$(id -u)" -eq 0 ] ||
   cups_fail "cupsd hands a job its auth-info only when it runs as root: run this test as root"
 
+: "${JOBLOG_BACKEND:?the built joblog}"
 cups_start "$JOBLOG_FILTER"
-# Queues whose backend writes down what cupsd told the job of the secret,
-# and what each asks for.
+# Locked queues, printing through joblog to a backend that writes down what
+# cupsd told the job of the secret, and what each asks for.
 declare -A asks=([office]=password [office-user]=username,password)
-install -m 0755 "$here/auth-capture" "$CUPS_DIR/bin/backend/auth-capture"
+cups_add_backend "$JOBLOG_BACKEND" joblog 0700
+cups_add_backend "$CUPS_HARNESS_DIR/capture-auth" capture-auth
 for queue in "${!asks[@]}"; do
-  cups_add_queue "$queue" "$PPD_MF6200" -o printer-error-policy=abort-job \
-    -o auth-info-required="${asks[$queue]}"
-  lpadmin -h "$CUPS_SERVER" -p "$queue" -v "auth-capture:$CUPS_OUT" ||
-    cups_fail "lpadmin cannot give queue $queue the backend auth-capture"
+  cups_add_queue_at "$queue" "joblog:capture-auth:$CUPS_OUT" "$PPD_MF6200" \
+    -o printer-error-policy=abort-job -o auth-info-required="${asks[$queue]}"
 done
 user_setup
 user=$DESKTOP_USER
@@ -95,11 +95,11 @@ check_case() {
   check_eq "$title: the job's owner" "$user" "$(cups_job_attribute "$id" job-originating-user-name)"
   check_eq "$title: job state" completed "${CUPS_JOB_STATE[$id]:-}" || return
   # Held under the user name of the prompt, or else the login name.
-  local told=$job_user held_as=$job_user
-  [ "$job_user" != - ] || told='(unset)' held_as=$user
+  local told="AUTH_USERNAME=$job_user
+" held_as=$job_user
+  [ "$job_user" != - ] || told= held_as=$user
   check_eq "$title: what cupsd told the backend of the secret" "AUTH_INFO_REQUIRED=${asks[$queue]}
-AUTH_USERNAME=$told
-AUTH_PASSWORD=$password" "$(cat "$CUPS_OUT/$queue-$id.auth" 2> /dev/null)"
+${told}AUTH_PASSWORD=$password" "$(grep '^AUTH_' "$CUPS_OUT/$queue-$id.auth" 2> /dev/null)"
   printer_report "$(captured "$queue" "$id")"
   check_stamps "$title" "$earliest" "$latest"
   check_eq "$title: what the printer received" \
