@@ -1,7 +1,8 @@
 // The filter's whole splice in one process: the first line of the input is
 // the options argument, the rest the job. Beyond the sanitizers, the output
 // must be the job with exactly one snippet where the splice model puts it (or
-// the job unchanged: a Normal job without a marker), or the documented error:
+// the job unchanged: a Normal job without a marker, a job that carries the
+// filter's snippet at its first code), or the documented error:
 // status 1 with nothing of a Normal job past the snippet's place, and nothing
 // at all of a held job. The error line is checked too.
 #include <cstddef>
@@ -89,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(job_info != nullptr, "the job record is made");
 
     bool held = getJobType(job_info) != JOB_TYPE_NORMAL_PRINT;
+    bool done = splice_model::carriesSnippet(job);
     size_t at = held ? splice_model::heldSplicePoint(job) : splice_model::splicePoint(job);
     std::string first_line_end;
     if (held && at != std::string::npos && at != splice_model::splicePoint(job))
@@ -96,7 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     InProcessSplice run = spliceInProcess(job_info, options, job);
     FUZZ_CHECK(run.result >= 0, "the streams open");
-    if (run.result == 0) {
+    if (done) {
+        FUZZ_CHECK(run.result == 0 && run.out == job,
+                   "a job that went through the filter before goes through unchanged");
+    } else if (run.result == 0) {
         FUZZ_CHECK(err_no == 0, "a job that went out recorded no error");
         FUZZ_CHECK(at != std::string::npos || run.out == job,
                    "a job without a snippet is unchanged");

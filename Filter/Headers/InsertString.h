@@ -32,6 +32,14 @@ int getInsertStringWithLinefeed(const JobInfo* job_info, char* insert_str,
 void getLinefeedCode(const char* string_including_linefeed_code, char* linefeed_code,
                      int size_of_string);
 
+// Whether the bytes from `at` to end_of_data (inclusive) begin with a snippet
+// as this filter writes it: its user-information request, with escaped
+// values, a 12-digit time stamp and one line end throughout. COMPARE_MATCH,
+// COMPARE_PARTIAL when they match so far but end first, COMPARE_MISMATCH.
+// job_ends tells that no byte follows end_of_data (a CR there is no CR LF).
+// A job that carries one went through this filter before.
+int compareWithSnippet(const char* at, const char* end_of_data, int job_ends);
+
 // The local time as 12 digits, year to minute, and a NUL.
 void getCurrentTime(char* current_time);
 

@@ -76,6 +76,12 @@ typedef struct JobValues {
     lineEnd(lf), value((values).userid), value((values).usercode), value((values).current_time), \
         lineEnd(lf), lineEnd(lf)
 
+// What fills each slot of the user-information request, for reading one
+// back: the slots of USER_INFO_SLOTS, in order.
+enum SlotKind { SLOT_LINE_END, SLOT_VALUE, SLOT_STAMP };
+static const SlotKind USER_INFO_SLOT_KINDS[] = {SLOT_LINE_END, SLOT_VALUE,    SLOT_VALUE,
+                                                SLOT_STAMP,    SLOT_LINE_END, SLOT_LINE_END};
+
 // Writes a snippet into a caller's buffer, never past its end.
 typedef struct SnippetWriter {
     char* dest;
@@ -334,6 +340,78 @@ void getLinefeedCode(const char* string_including_linefeed_code, char* linefeed_
                      int size_of_string) {
     size_t length = size_of_string > 0 ? static_cast<size_t>(size_of_string) : 0;
     strcpy(linefeed_code, snippetLineEndInBlock(string_including_linefeed_code, length));
+}
+
+// Reads a snippet back. Each step takes what one piece of the template
+// would have written at `at` and moves past it.
+typedef struct SnippetReader {
+    const char* at;
+    const char* end;            // the last byte of the data
+    int job_ends;               // nothing follows the data
+    const char* linefeed_code;  // the snippet's line end, once read
+} SnippetReader;
+
+static int readerPartial(const SnippetReader* reader) {
+    return reader->at > reader->end;
+}
+
+// A line end, the same as the snippet's first.
+static int readLineEnd(SnippetReader* reader) {
+    if (readerPartial(reader)) return COMPARE_PARTIAL;
+    if (!isLineEnd(*reader->at)) return COMPARE_MISMATCH;
+    int next = reader->at < reader->end ? reader->at[1] : -1;
+    // A CR that ends the data may yet be a CR LF, unless the job ends there.
+    if (*reader->at == '\r' && next == -1 && !reader->job_ends) return COMPARE_PARTIAL;
+    const char* code = lineEndAt(*reader->at, next).code;
+    if (reader->linefeed_code == nullptr) reader->linefeed_code = code;
+    if (strcmp(code, reader->linefeed_code) != 0) return COMPARE_MISMATCH;
+    reader->at += strlen(code);
+    return COMPARE_MATCH;
+}
+
+// A value as appendPostScriptString writes it, up to its closing parenthesis:
+// printable ASCII but for ( ) and \, or an escape: \( \) \\ or three octal
+// digits. A stamp is 12 digits.
+static int readValue(SnippetReader* reader, SlotKind kind) {
+    size_t length = 0;
+    for (; !readerPartial(reader) && *reader->at != ')'; ++length) {
+        unsigned char c = static_cast<unsigned char>(*reader->at);
+        if (kind == SLOT_STAMP && (c < '0' || c > '9')) return COMPARE_MISMATCH;
+        if (c < 0x20 || c > 0x7E || c == '(') return COMPARE_MISMATCH;
+        size_t escape = 1;
+        if (c == '\\') {
+            if (reader->at == reader->end) return COMPARE_PARTIAL;
+            escape = reader->at[1] >= '0' && reader->at[1] <= '7' ? 4 : 2;
+        }
+        for (size_t i = 1; i < escape; ++i) {
+            if (reader->at + i > reader->end) return COMPARE_PARTIAL;
+            char e = reader->at[i];
+            if (escape == 2 ? e != '(' && e != ')' && e != '\\' : e < '0' || e > '7')
+                return COMPARE_MISMATCH;
+        }
+        reader->at += escape;
+    }
+    if (readerPartial(reader)) return COMPARE_PARTIAL;
+    return kind != SLOT_STAMP || length == 12 ? COMPARE_MATCH : COMPARE_MISMATCH;
+}
+
+int compareWithSnippet(const char* at, const char* end_of_data, int job_ends) {
+    SnippetReader reader = {at, end_of_data, job_ends, nullptr};
+    size_t next_slot = 0;
+    for (const char* p = USER_INFO_REQUEST; *p != '\0'; ++p) {
+        int read;
+        if (p[0] == '%' && p[1] == 's') {
+            SlotKind kind = USER_INFO_SLOT_KINDS[next_slot++];
+            read = kind == SLOT_LINE_END ? readLineEnd(&reader) : readValue(&reader, kind);
+            ++p;
+        } else if (readerPartial(&reader)) {
+            read = COMPARE_PARTIAL;
+        } else {
+            read = *reader.at++ == *p ? COMPARE_MATCH : COMPARE_MISMATCH;
+        }
+        if (read != COMPARE_MATCH) return read;
+    }
+    return COMPARE_MATCH;
 }
 
 void getCurrentTime(char* current_time) {

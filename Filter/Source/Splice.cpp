@@ -28,6 +28,7 @@ typedef struct Splice {
     size_t size_of_insert_str;
     char* buf_for_input;
     int is_held_job;
+    int first_code_seen;  // the job's first line of code has been looked at
     HeldBytes held;
 } Splice;
 
@@ -39,15 +40,18 @@ typedef struct Block {
     int at_code_head;  // the first byte begins a PostScript line (a form feed ends one too)
 } Block;
 
-// How the search for the marker ends.
-enum SearchResult { SEARCH_FAILED, SEARCH_MARKER, SEARCH_NO_MARKER, SEARCH_GO_ON };
+// How the search for the marker ends: spliced at the marker; without a
+// marker (at the end of the input, or at a held job's first code: the
+// request goes after its first line); at a snippet the job already carries.
+enum SearchResult { SEARCH_FAILED, SEARCH_MARKER, SEARCH_NO_MARKER, SEARCH_DONE, SEARCH_GO_ON };
 
 static int searchPhase(Splice* splice);
 static int copyPhase(FILE* src, FILE* dest, char* buf_for_input);
 static int spliceAfterFirstLine(Splice* splice);
+static int passOnUnchanged(Splice* splice);
 
 int spliceJob(FILE* src, FILE* dest, const JobInfo* job_info, size_t size_of_insert_str) {
-    Splice splice = {src, dest, job_info, nullptr, size_of_insert_str, nullptr, 0, {}};
+    Splice splice = {src, dest, job_info, nullptr, size_of_insert_str, nullptr, 0, 0, {}};
     splice.insert_str = static_cast<char*>(malloc(size_of_insert_str));
     splice.buf_for_input = static_cast<char*>(malloc(INPUT_BLOCK_SIZE));
     splice.is_held_job = getJobType(job_info) != JOB_TYPE_NORMAL_PRINT;
@@ -59,6 +63,8 @@ int spliceJob(FILE* src, FILE* dest, const JobInfo* job_info, size_t size_of_ins
     else if ((found = searchPhase(&splice)) == SEARCH_FAILED)
         result = 1;
     else if (found == SEARCH_NO_MARKER && splice.is_held_job && spliceAfterFirstLine(&splice) != 0)
+        result = 1;
+    else if (found == SEARCH_DONE && passOnUnchanged(&splice) != 0)
         result = 1;
     else
         result = copyPhase(src, dest, splice.buf_for_input);
@@ -111,59 +117,89 @@ static int spliceAtMarker(Splice* splice, const Block* block, const char* head_o
     return writePiece(head_of_line, block->data + block->length - head_of_line, splice->dest);
 }
 
-// A marker line that begins in the block's last bytes: the bytes before it go
-// on (or are held), and the block begins anew at the line's head, filled up
-// from the input. At the end of the input the block is just that line head.
-static int refillSplitMarker(Splice* splice, Block* block, const char* head_of_line) {
-    size_t before = head_of_line - block->data;
+// A marker line or a snippet that begins in the block's last bytes: the bytes
+// before it go on (or are held), and the block begins anew at its head,
+// filled up from the input. At the end of the input the block is just what
+// was moved.
+static int refillFrom(Splice* splice, Block* block, const char* head) {
+    size_t before = head - block->data;
+    int at_line_head = before == 0 ? block->at_line_head : isLineEnd(head[-1]);
     if (writeBeforeMarker(splice, block->data, before) != 0) return 1;
     size_t moved = block->length - before;
-    memmove(block->data, head_of_line, moved);
+    memmove(block->data, head, moved);
     size_t added;
     if (readBlock(block->data + moved, INPUT_BLOCK_SIZE - moved, splice->src, &added) != 0)
         return 1;
     block->length = moved + added;
-    block->at_line_head = 1;
+    block->at_line_head = at_line_head;
     block->at_code_head = 1;
     return 0;
 }
 
-// Where a held job's code begins in the block; NULL for a Normal job, whose
-// code does not matter.
+// Where the job's first line of code is in the block, until it has been
+// looked at; NULL after.
 static const char* firstCode(const Splice* splice, const Block* block) {
-    if (!splice->is_held_job) return nullptr;
+    if (splice->first_code_seen) return nullptr;
     return searchFirstCodeLine(block->data, block->data + block->length - 1, block->at_code_head);
 }
 
-// Searches one block for the first marker line. At the marker the snippet is
-// spliced in. A held job's search ends at its first line of code: the block
-// is held and the job goes on as one without a marker. Otherwise the block
-// goes on (held, for a held job) and the search with the next one.
+// The next line head after `after` (NULL: from the block's start) that could
+// hold the marker.
+static const char* nextCandidate(const Block* block, const char* after) {
+    const char* end_of_data = block->data + block->length - 1;
+    if (after == nullptr && block->at_line_head) return block->data;
+    return searchNextCandidateHeadOfLine(after != nullptr ? after : block->data, end_of_data,
+                                         SEARCH_STRING[0]);
+}
+
+// Searches one block for the first marker line and the job's first line of
+// code, whichever comes first. At the marker the snippet is spliced in. A job
+// whose first code is a snippet of this filter's went through it before (a
+// scheduler before this one ran it) and goes on unchanged. Otherwise a held
+// job's search ends at its first code: the block is held and the job goes on
+// as one without a marker; a Normal job's search goes on. A marker or a
+// snippet split across two blocks is completed from the next.
 static int searchBlock(Splice* splice, Block* block) {
     const char* code = firstCode(splice, block);
-    const char* end_of_data = block->data + block->length - 1;
-    const char* head_of_line =
-        block->at_line_head
-            ? block->data
-            : searchNextCandidateHeadOfLine(block->data, end_of_data, SEARCH_STRING[0]);
-    while (head_of_line != nullptr && (code == nullptr || head_of_line <= code)) {
-        int comparison = compareWithSearchString(head_of_line, end_of_data, SEARCH_STRING);
-        if (comparison == COMPARE_MATCH)
-            return spliceAtMarker(splice, block, head_of_line) != 0 ? SEARCH_FAILED : SEARCH_MARKER;
-        // A partial marker at the block's start: the input ended inside it.
-        if (comparison == COMPARE_PARTIAL && head_of_line == block->data) break;
-        if (comparison == COMPARE_PARTIAL) {
-            if (refillSplitMarker(splice, block, head_of_line) != 0) return SEARCH_FAILED;
-            code = firstCode(splice, block);
-            end_of_data = block->data + block->length - 1;
-            head_of_line = block->data;
-            continue;
+    const char* head_of_line = nextCandidate(block, nullptr);
+    for (;;) {
+        const char* end_of_data = block->data + block->length - 1;
+        if (head_of_line != nullptr && (code == nullptr || head_of_line < code)) {
+            int comparison = compareWithSearchString(head_of_line, end_of_data, SEARCH_STRING);
+            if (comparison == COMPARE_MATCH)
+                return spliceAtMarker(splice, block, head_of_line) != 0 ? SEARCH_FAILED
+                                                                        : SEARCH_MARKER;
+            // A partial marker at the block's start: the input ended inside it.
+            if (comparison == COMPARE_PARTIAL && head_of_line == block->data) break;
+            if (comparison == COMPARE_MISMATCH) {
+                head_of_line = nextCandidate(block, head_of_line);
+                continue;
+            }
+        } else if (code != nullptr) {
+            int comparison = compareWithSnippet(code, end_of_data, feof(splice->src));
+            if (comparison == COMPARE_MATCH)
+                return writeBeforeMarker(splice, block->data, block->length) != 0 ? SEARCH_FAILED
+                                                                                  : SEARCH_DONE;
+            // A snippet longer than a block is none this filter writes.
+            if (comparison == COMPARE_MISMATCH || code == block->data) {
+                splice->first_code_seen = 1;
+                if (splice->is_held_job)
+                    return holdBytes(&splice->held, block->data, block->length) != 0
+                               ? SEARCH_FAILED
+                               : SEARCH_NO_MARKER;
+                head_of_line = nextCandidate(block, code);
+                code = nullptr;
+                continue;
+            }
+            head_of_line = code;
+        } else {
+            break;
         }
-        head_of_line = searchNextCandidateHeadOfLine(head_of_line, end_of_data, SEARCH_STRING[0]);
+        // A marker or a snippet that the block's end cut off.
+        if (refillFrom(splice, block, head_of_line) != 0) return SEARCH_FAILED;
+        code = firstCode(splice, block);
+        head_of_line = nextCandidate(block, nullptr);
     }
-    if (code != nullptr)
-        return holdBytes(&splice->held, block->data, block->length) != 0 ? SEARCH_FAILED
-                                                                         : SEARCH_NO_MARKER;
     return writeBeforeMarker(splice, block->data, block->length) != 0 ? SEARCH_FAILED
                                                                       : SEARCH_GO_ON;
 }
@@ -217,6 +253,13 @@ int discardJob(FILE* src) {
         result = readBlock(buf_for_input, INPUT_BLOCK_SIZE, src, &input_block_num);
     free(buf_for_input);
     return result;
+}
+
+// A job that carries a snippet already: what was held up to it (a held
+// job's) goes on unchanged, and the rest follows as it comes. The first
+// scheduler's values stand.
+static int passOnUnchanged(Splice* splice) {
+    return writeHeldBytes(&splice->held, 0, splice->held.length, splice->dest);
 }
 
 // After the marker (or the end of the input) the job is copied as it comes.

@@ -115,6 +115,76 @@ TEST(FilterRun, SplicesTheSnippetBeforeTheFirstMarkerLine) {
     }
 }
 
+// A job that crosses two schedulers with this filter on each (a desktop's
+// queue and a print server's) gets its request once: the second filter finds
+// the first one's snippet at the job's first line of code and passes the job
+// on unchanged, whatever its own queue's options say.
+TEST(FilterRun, AJobThatCarriesASnippetPassesUnchanged) {
+    const std::vector<std::pair<std::string, std::string>> jobs = {
+        {"DSC, LF", "%!PS-Adobe-3.0\n%%Title: t\n%%BeginProlog\nshowpage\n"},
+        {"DSC, CR", "%!PS-Adobe-3.0\r%%Title: t\r%%BeginProlog\rshowpage\r"},
+        {"DSC, CR LF", "%!PS-Adobe-3.0\r\n%%BeginProlog\r\nshowpage\r\n"},
+        {"no marker", "%!PS\n0 0 moveto showpage\n"},
+        {"a first line that ends in a form feed", "%!PS\f0 0 moveto showpage\n"},
+        {"the snippet across a block's end", filler(4096 - 30) + "%%BeginProlog\nshowpage\n"},
+        {"CR lines, the snippet across a block's end",
+         "%!PS\r%" + std::string(4096 - 60, 'c') + "\r%%BeginProlog\rshowpage\r"},
+        {"the snippet ends the job", "%!PS\n%%BeginProlog\n"},
+        {"CR lines, the snippet ends the job", "%!PS\r"},
+    };
+    const std::vector<std::string> first_runs = {
+        "com.zelvo.pm.UserID=alice",
+        "com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=alice com.zelvo.pm.Password=1234",
+        "com.zelvo.pm.JobType=SavedPrint com.zelvo.pm.UserID='a)(b' com.zelvo.pm.Password=1234 "
+        "com.zelvo.pm.FileName=q3",
+    };
+    // The second scheduler's queue: nothing, a held type of its own, one
+    // that would fail for want of a password.
+    const std::vector<std::string> second_runs = {
+        "", "com.zelvo.pm.JobType=SamplePrint com.zelvo.pm.UserID=server",
+        "com.zelvo.pm.JobType=LockedPrint"};
+    for (const auto& [shape, job] : jobs) {
+        for (const std::string& first : first_runs) {
+            FilterResult once = runFilter({first, job});
+            // A Normal job without a marker gets no snippet.
+            if (once.out == job) continue;
+            ASSERT_EQ(once.status, 0) << once.err;
+            for (const std::string& second : second_runs) {
+                SCOPED_TRACE(shape + "; first " + first + "; then " + second);
+                FilterResult twice = runFilter({second, once.out});
+                EXPECT_EQ(twice.status, 0) << twice.err;
+                EXPECT_EQ(twice.err, "");
+                EXPECT_TRUE(twice.out == once.out)
+                    << testing::PrintToString(twice.out.substr(0, 400));
+            }
+        }
+    }
+}
+
+// Only the filter's own snippet, at the job's first code, says so.
+TEST(FilterRun, AJobWithoutTheFiltersSnippetGetsOne) {
+    const std::string held = "com.zelvo.pm.JobType=SamplePrint com.zelvo.pm.UserID=alice";
+    const struct {
+        const char* name;
+        std::string before;  // up to where the request goes
+        std::string after;
+    } cases[] = {
+        {"the job calls setuserinfo itself", "%!PS\n",
+         "mark (x) () (202612131200) {setuserinfo} stopped cleartomark\n%%BeginProlog\n"},
+        {"a near miss: a stamp of 11 digits", "%!PS\n",
+         "mark\n  (x) () (20261213120) {setuserinfo} stopped\ncleartomark\n"},
+        {"a snippet after the job's first code", "%!PS\n",
+         "0 0 moveto\nmark\n  (x) () (202612131200) {setuserinfo} stopped\ncleartomark\n"},
+        {"a snippet after the marker", "%!PS\n",
+         "%%BeginProlog\nmark\n  (x) () (202612131200) {setuserinfo} stopped\ncleartomark\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(splicedOutput(c.before + c.after, held),
+                  withoutTimeStamps(c.before + snippet("\n") + c.after));
+    }
+}
+
 TEST(FilterRun, FalsePartialMarkerAcrossBlocksIsNotSpliced) {
     // "%%Begin" ends the first block, "Page" begins the second; the search goes on.
     std::string before = filler(4096 - 7) + "%%BeginPage: 1 1\n" + filler(300);

@@ -192,6 +192,78 @@ TEST_F(InsertStringTest, EmptyValuesStandWhereNoSourceHasOne) {
     EXPECT_STREQ(error_cause.subject, OPTION_PASSWORD);
 }
 
+// A job that went through the filter before carries its snippet; the
+// filter knows one as it writes it, and nothing else for one.
+TEST_F(InsertStringTest, SnippetsAreKnownAsTheFilterWritesThem) {
+    const std::string options =
+        "com.zelvo.pm.UserID='a(l)i\\ce\tx' com.zelvo.pm.Password=1234 "
+        "com.zelvo.pm.EnableUserCode..b.=True com.zelvo.pm.UserCode=5678 "
+        "com.zelvo.pm.FileName=report1";
+    for (const TemplateCase& c : templateCases()) {
+        for (const LineEnding& ending : kLineEndings) {
+            SCOPED_TRACE(std::string(c.job_type) + " with " + ending.name);
+            std::string block = std::string("%%BeginProlog") + ending.bytes;
+            Snippet snippet =
+                buildSnippet(options + " com.zelvo.pm.JobType='" + c.job_type + "'", block);
+            ASSERT_EQ(snippet.result, 0);
+            const std::string job = snippet.text + block;
+            EXPECT_EQ(compareWithSnippet(job.data(), &job.back(), 1), COMPARE_MATCH);
+            EXPECT_EQ(compareWithSnippet(job.data(), &job.back(), 0), COMPARE_MATCH);
+            // Cut anywhere inside its user information, it may yet be one.
+            for (size_t cut = 1; cut < snippet.text.find("cleartomark") + 11; ++cut)
+                ASSERT_EQ(compareWithSnippet(job.data(), job.data() + cut - 1, 0), COMPARE_PARTIAL)
+                    << "cut at " << cut;
+        }
+    }
+}
+
+TEST_F(InsertStringTest, NothingElseIsTakenForASnippet) {
+    const std::string good =
+        "mark\n  (alice) (42) (202612131200) {setuserinfo} stopped\ncleartomark\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        int expected;
+    } cases[] = {
+        {"the filter's own", good, COMPARE_MATCH},
+        {"escaped values",
+         "mark\r  (a\\(b\\)\\\\c\\011) () (202612131200) {setuserinfo} stopped\rcleartomark\r",
+         COMPARE_MATCH},
+        {"a CR that ends the job",
+         "mark\r  () () (202612131200) {setuserinfo} stopped\rcleartomark\r", COMPARE_MATCH},
+        {"a stamp of 11 digits",
+         "mark\n  (alice) (42) (20261213120) {setuserinfo} stopped\ncleartomark\n",
+         COMPARE_MISMATCH},
+        {"a stamp with a letter",
+         "mark\n  (alice) (42) (2026121312x0) {setuserinfo} stopped\ncleartomark\n",
+         COMPARE_MISMATCH},
+        {"two kinds of line end",
+         "mark\n  (alice) (42) (202612131200) {setuserinfo} stopped\r\ncleartomark\n",
+         COMPARE_MISMATCH},
+        {"an unescaped parenthesis",
+         "mark\n  (al(ice) (42) (202612131200) {setuserinfo} stopped\ncleartomark\n",
+         COMPARE_MISMATCH},
+        {"an unescaped tab",
+         "mark\n  (al\tice) (42) (202612131200) {setuserinfo} stopped\ncleartomark\n",
+         COMPARE_MISMATCH},
+        {"a bad escape",
+         "mark\n  (al\\ice) (42) (202612131200) {setuserinfo} stopped\ncleartomark\n",
+         COMPARE_MISMATCH},
+        {"one blank", "mark\n (alice) (42) (202612131200) {setuserinfo} stopped\ncleartomark\n",
+         COMPARE_MISMATCH},
+        {"the job's own call of setuserinfo",
+         "mark (alice) (42) (202612131200) {setuserinfo} stopped cleartomark\n", COMPARE_MISMATCH},
+        {"no line end after cleartomark",
+         "mark\n  (alice) (42) (202612131200) {setuserinfo} stopped\ncleartomark ",
+         COMPARE_MISMATCH},
+        {"other code", "0 0 moveto (mark) show\n", COMPARE_MISMATCH},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(compareWithSnippet(c.bytes.data(), &c.bytes.back(), 1), c.expected);
+    }
+}
+
 struct MissingCase {
     const char* job_type;
     const char* options;

@@ -53,6 +53,71 @@ inline size_t firstLine(const std::string& job, std::string* line_end) {
     return at + (crlf ? 2 : 1);
 }
 
+// The line end at p ("\r\n", "\r", "\n"), or "" for none.
+inline std::string lineEndAt(const std::string& job, size_t p) {
+    if (job.compare(p, 2, "\r\n") == 0) return "\r\n";
+    if (p < job.size() && isLineEnd(job[p])) return std::string(1, job[p]);
+    return "";
+}
+
+// Moves p past a value as the filter writes it into a snippet, up to its
+// closing parenthesis: printable ASCII but ( ) and \, or the escapes \( \)
+// \\ and \ooo; a stamp is 12 digits.
+inline bool skipValue(const std::string& job, size_t& p, bool stamp) {
+    size_t length = 0;
+    for (; p < job.size() && job[p] != ')'; ++length) {
+        unsigned char c = job[p];
+        if (stamp && (c < '0' || c > '9')) return false;
+        if (c == '\\' && p + 1 < job.size() &&
+            std::string("()\\").find(job[p + 1]) != std::string::npos) {
+            p += 2;
+        } else if (c == '\\' && p + 3 < job.size() &&
+                   std::all_of(job.begin() + p + 1, job.begin() + p + 4,
+                               [](char o) { return o >= '0' && o <= '7'; })) {
+            p += 4;
+        } else if (c < 0x20 || c > 0x7E || c == '(' || c == '\\') {
+            return false;
+        } else {
+            ++p;
+        }
+    }
+    return p < job.size() && (!stamp || length == 12);
+}
+
+// The length of the user-information request at `at` as the filter writes
+// it (values escaped, a 12-digit stamp, one line end throughout); 0 for none.
+inline size_t snippetLengthAt(const std::string& job, size_t at) {
+    size_t p = at;
+    std::string lf;
+    auto text = [&](const std::string& expected) {
+        if (job.compare(p, expected.size(), expected) != 0) return false;
+        p += expected.size();
+        return true;
+    };
+    auto lineEnd = [&]() {
+        std::string found = lineEndAt(job, p);
+        if (lf.empty()) lf = found;
+        return !found.empty() && found == lf && text(found);
+    };
+    bool read = text("mark") && lineEnd() && text("  (") && skipValue(job, p, false) &&
+                text(") (") && skipValue(job, p, false) && text(") (") && skipValue(job, p, true) &&
+                text(") {setuserinfo} stopped") && lineEnd() && text("cleartomark") && lineEnd();
+    return read ? p - at : 0;
+}
+
+// A job that went through the filter before carries its snippet at its first
+// line of code, ahead of any marker, whole within a block (and, ending in a
+// CR there, where the job ends or the block leaves room to tell it from a CR
+// LF). Such a job goes through again unchanged.
+inline bool carriesSnippet(const std::string& job) {
+    size_t code = firstCodeLine(job);
+    if (code == std::string::npos || code > splicePoint(job)) return false;
+    size_t length = snippetLengthAt(job, code);
+    if (length == 0 || length > 4096) return false;
+    bool cr_at_block_end = length == 4096 && job[code + length - 1] == '\r';
+    return !cr_at_block_end || code + length == job.size();
+}
+
 // Where the snippet goes in a held job (every type but Normal): in front of
 // the marker when only comments and blank lines come before it; otherwise
 // after a first line that begins "%!". npos when the job cannot be held: then

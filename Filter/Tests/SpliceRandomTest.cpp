@@ -16,6 +16,7 @@
 
 namespace {
 
+using splice_model::carriesSnippet;
 using splice_model::firstLine;
 using splice_model::heldSplicePoint;
 using splice_model::kMarker;
@@ -32,8 +33,23 @@ std::string sampleSnippet(const std::string& lf) {
 
 std::string randomJob(std::mt19937& random) {
     static const std::vector<std::string> pieces = {
-        kMarker, "%%Begin", "Prolog", "%%", "%",    "\r",          "\n",
-        "\r\n",  "\n\n",    "x",      "\f", "abc ", "%%BeginPage",
+        kMarker,
+        "%%Begin",
+        "Prolog",
+        "%%",
+        "%",
+        "\r",
+        "\n",
+        "\r\n",
+        "\n\n",
+        "x",
+        "\f",
+        "abc ",
+        "%%BeginPage",
+        // A snippet as the filter writes it: a job that carries one at its
+        // first code went through the filter before.
+        "mark\n  (a) () (202612131200) {setuserinfo} stopped\ncleartomark\n",
+        "mark\r  (b\\)) (1) (202612131200) {setuserinfo} stopped\rcleartomark\r",
     };
     std::uniform_int_distribution<size_t> piece(0, pieces.size());
     std::uniform_int_distribution<size_t> count(0, 60);
@@ -53,6 +69,21 @@ std::string randomJob(std::mt19937& random) {
     return job;
 }
 
+// The output of a job that is spliced at `at` is the job with one snippet
+// there; `expected` lists the snippets (with their stamps as "(STAMP)") that
+// may stand there. The job's own bytes are compared as they are: a job may
+// carry stamps of its own.
+void expectSplicedAt(const std::string& job, const std::string& out, size_t at,
+                     const std::vector<std::string>& expected) {
+    ASSERT_GE(out.size(), job.size());
+    ASSERT_EQ(out.compare(0, at, job, 0, at), 0) << "the job before the snippet changed";
+    std::string inserted = withoutTimeStamps(out.substr(at, out.size() - job.size()));
+    ASSERT_NE(std::find(expected.begin(), expected.end(), inserted), expected.end())
+        << "at " << at << ": " << testing::PrintToString(inserted);
+    ASSERT_EQ(out.substr(at + out.size() - job.size()), job.substr(at))
+        << "the job after the snippet changed";
+}
+
 TEST(SpliceRandom, SnippetInsertedAtMostOnceBeforeTheFirstMarker) {
     const unsigned seed = 20261211;
     std::mt19937 random(seed);
@@ -63,35 +94,14 @@ TEST(SpliceRandom, SnippetInsertedAtMostOnceBeforeTheFirstMarker) {
 
         FilterResult result = runFilter({"com.zelvo.pm.UserID=alice", job});
         ASSERT_EQ(result.status, 0) << result.err;
-        std::string out = withoutTimeStamps(result.out);
 
         size_t at = splicePoint(job);
-        if (at == std::string::npos) {
-            ASSERT_EQ(out, job);
+        if (at == std::string::npos || carriesSnippet(job)) {
+            ASSERT_EQ(result.out, job);
             continue;
         }
-        ASSERT_GE(out.size(), job.size());
-        ASSERT_EQ(out.compare(0, at, job, 0, at), 0) << "the job before the snippet changed";
-        std::string inserted = out.substr(at, out.size() - job.size());
-        ASSERT_TRUE(inserted == snippet("\n") || inserted == snippet("\r") ||
-                    inserted == snippet("\r\n"))
-            << "at " << at << ": " << testing::PrintToString(inserted);
-        ASSERT_EQ(out.substr(at + inserted.size()), job.substr(at))
-            << "the job after the snippet changed";
+        expectSplicedAt(job, result.out, at, {snippet("\n"), snippet("\r"), snippet("\r\n")});
     }
-}
-
-// The output of a job that is spliced at `at` is the job with one snippet
-// there; `expected` lists the snippets that may stand there.
-void expectSplicedAt(const std::string& job, const std::string& out, size_t at,
-                     const std::vector<std::string>& expected) {
-    ASSERT_GE(out.size(), job.size());
-    ASSERT_EQ(out.compare(0, at, job, 0, at), 0) << "the job before the snippet changed";
-    std::string inserted = out.substr(at, out.size() - job.size());
-    ASSERT_NE(std::find(expected.begin(), expected.end(), inserted), expected.end())
-        << "at " << at << ": " << testing::PrintToString(inserted);
-    ASSERT_EQ(out.substr(at + inserted.size()), job.substr(at))
-        << "the job after the snippet changed";
 }
 
 // Held jobs run through the splice inside the test process (the built
@@ -109,6 +119,11 @@ TEST(SpliceRandom, HeldJobsNeverGoOutWithoutTheirRequest) {
 
         err_no = 0;
         InProcessSplice result = spliceInProcess(job_info.get(), options, job);
+        if (carriesSnippet(job)) {
+            ASSERT_EQ(result.result, 0) << "error " << err_no;
+            ASSERT_EQ(result.out, job) << "a job that went through the filter before changed";
+            continue;
+        }
         size_t at = heldSplicePoint(job);
         if (at == std::string::npos) {
             ASSERT_EQ(result.result, 1);
@@ -117,7 +132,7 @@ TEST(SpliceRandom, HeldJobsNeverGoOutWithoutTheirRequest) {
             continue;
         }
         ASSERT_EQ(result.result, 0) << "error " << err_no;
-        std::string out = withoutTimeStamps(result.out);
+        const std::string& out = result.out;
         if (splicePoint(job) == at) {
             expectSplicedAt(job, out, at,
                             {sampleSnippet("\n"), sampleSnippet("\r"), sampleSnippet("\r\n")});
