@@ -18,6 +18,9 @@ shift
 keep=$(cd "$keep" && pwd)
 
 if [ -z "${ISOLATED_ROOT_INSIDE:-}" ]; then
+  # unshare makes every mount of the new namespace private, "/" first.
+  mountpoint -q / || { echo "isolated-root: / is no mount point (a chroot?); bind-mount" \
+    "the chroot's directory onto itself before entering it, as scripts/test-bare.sh does" >&2; exit 1; }
   # The namespaces' first process dies with unshare (--kill-child), and
   # unshare with whoever started this script (--pdeathsig), so that nothing
   # outlives a test that is killed.
@@ -25,8 +28,8 @@ if [ -z "${ISOLATED_ROOT_INSIDE:-}" ]; then
     env ISOLATED_ROOT_INSIDE=1 bash "$0" "$keep" "$@"
 fi
 
-# In the namespaces now: no mount made here shows outside.
-mount --make-rprivate /
+# In the namespaces now, whose mounts unshare made private: no mount made
+# here shows outside. ("/" may be a chroot's directory, no mount point.)
 mounts=$keep/.isolated-root
 mkdir -p "$mounts"
 mount -t tmpfs -o mode=0700,size=2g isolated-root "$mounts"
