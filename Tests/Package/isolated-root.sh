@@ -7,14 +7,19 @@
 # this machine's /run, and whose port is on another network). When the
 # command ends, or this script is killed, every process in there ends and the
 # mounts go with the namespace.
-#   isolated-root.sh KEEP COMMAND [ARG...]
+#   isolated-root.sh [--host-network] KEEP COMMAND [ARG...]
 # KEEP is a directory of this machine that the command may write to; it is
 # at the same path in there. The command runs with KEEP as its directory.
+# --host-network keeps this machine's network, for a private cupsd on a
+# loopback port (this machine's cupsd stays out of reach by its socket).
 set -euo pipefail
 
-keep=${1:?usage: isolated-root.sh KEEP COMMAND [ARG...]}
+usage="usage: isolated-root.sh [--host-network] KEEP COMMAND [ARG...]"
+network=(--net)
+if [ "${1:-}" = --host-network ]; then network=(); shift; fi
+keep=${1:?$usage}
 shift
-[ "$#" -gt 0 ] || { echo "usage: isolated-root.sh KEEP COMMAND [ARG...]" >&2; exit 2; }
+[ "$#" -gt 0 ] || { echo "$usage" >&2; exit 2; }
 keep=$(cd "$keep" && pwd)
 
 if [ -z "${ISOLATED_ROOT_INSIDE:-}" ]; then
@@ -24,7 +29,7 @@ if [ -z "${ISOLATED_ROOT_INSIDE:-}" ]; then
   # The namespaces' first process dies with unshare (--kill-child), and
   # unshare with whoever started this script (--pdeathsig), so that nothing
   # outlives a test that is killed.
-  exec setpriv --pdeathsig KILL -- unshare --mount --pid --net --ipc --uts --fork --kill-child \
+  exec setpriv --pdeathsig KILL -- unshare --mount --pid "${network[@]}" --ipc --uts --fork --kill-child \
     env ISOLATED_ROOT_INSIDE=1 bash "$0" "$keep" "$@"
 fi
 
