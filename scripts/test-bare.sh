@@ -82,6 +82,12 @@ tar -C "$system" --numeric-owner -xpf "$pristine"
 cp -L /etc/resolv.conf "$system/etc/resolv.conf"
 printf '#!/bin/sh\n# test-bare.sh: no service starts in this chroot\nexit 101\n' > "$system/usr/sbin/policy-rc.d"
 chmod 0755 "$system/usr/sbin/policy-rc.d"
+# The system's own directory as a mount point of its own, a private one:
+# what is mounted in there stays in there, and a mount namespace made in the
+# chroot (package.upgrade makes one) can make its "/" private.
+mount --bind "$system" "$system"
+mounted+=("$system")
+mount --make-private "$system"
 mount_in /proc -t proc proc
 mount_in /sys -t sysfs sysfs
 # Bind mounts made private, so that what is mounted on them stays in here.
