@@ -34,7 +34,7 @@ if [ -z "${ISOLATED_ROOT_INSIDE:-}" ]; then
 fi
 
 # In the namespaces now, whose mounts unshare made private: no mount made
-# here shows outside. ("/" may be a chroot's directory, no mount point.)
+# here shows outside.
 mounts=$keep/.isolated-root
 mkdir -p "$mounts"
 mount -t tmpfs -o mode=0700,size=2g isolated-root "$mounts"
