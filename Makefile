@@ -1,7 +1,8 @@
-# The two commands of the README, and the few around them.
+# The two commands of the README, and the few around them. Each installs the
+# Debian packages it needs first (scripts/install-deps.sh SET).
 #   make demo     the product's main job, on the bundled sample
 #   make test     install what is missing, build, run every test
-#   make install  install the filter (and what later parts add) into the system's CUPS
+#   make install  build the filter and the PPDs alone and install them into the system's CUPS
 #   make bench    the filter's speed and memory benchmark (by hand, not in CI)
 #   make fuzz     every fuzz target for FUZZ_SECONDS each, built with clang (Tests/Fuzz/README.md)
 #   make deb      the Debian package printer-driver-zelvo (and its source package) in build/deb
@@ -11,6 +12,7 @@
 
 TEST_BUILD    := build/test
 RELEASE_BUILD := build/release
+INSTALL_BUILD := build/install
 FUZZ_BUILD    := build/fuzz
 FUZZ_SECONDS  ?= 180
 DEB_BUILD     := build/deb
@@ -18,34 +20,44 @@ JOBS          ?= 2
 
 .PHONY: deps test release demo install bench fuzz deb format clean test-bare
 
+# Everything any target but fuzz needs.
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh test
 
-test: deps
+test:
+	@bash scripts/install-deps.sh test
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJOBLOG_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j$(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j$(JOBS)
 
-release: deps
+release:
+	@bash scripts/install-deps.sh demo
 	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(RELEASE_BUILD) -j$(JOBS)
 
 # The demo's first screen is its story: the build says one line, and shows
 # what the compiler said only when it fails.
-demo: deps
+demo:
+	@bash scripts/install-deps.sh demo
 	@mkdir -p $(RELEASE_BUILD)
 	@echo "make demo: building $(RELEASE_BUILD) (its log: $(RELEASE_BUILD)/build.log)"
 	@$(MAKE) --no-print-directory release > $(RELEASE_BUILD)/build.log 2>&1 || \
 	  { cat $(RELEASE_BUILD)/build.log; echo "make demo: the build failed" >&2; exit 1; }
 	@bash scripts/demo.sh $(RELEASE_BUILD)
 
-install: release
-	cmake --install $(RELEASE_BUILD)
+# What the Debian package builds: no dialog extension, no tests.
+install:
+	@bash scripts/install-deps.sh build
+	cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=Release -DJOBLOG_FILTER_ONLY=ON
+	cmake --build $(INSTALL_BUILD) -j$(JOBS)
+	cmake --install $(INSTALL_BUILD)
 
 bench: release
+	@bash scripts/install-deps.sh bench
 	bash bench/run.sh $(RELEASE_BUILD)
 
-deb: deps
+deb:
+	@bash scripts/install-deps.sh deb
 	bash scripts/build-deb.sh $(DEB_BUILD)
 
 fuzz:

@@ -1,45 +1,76 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the tests, the demo and the benchmark need.
+# Installs the Debian packages that a make target needs, and no more: a print
+# server that builds the filter gets no browser, office suite or Qt.
 # Idempotent: apt-get runs only when a package is missing.
-#   install-deps.sh         what `make demo` and `make test` need
-#   install-deps.sh fuzz    that, and clang with its libFuzzer runtime for `make fuzz`
+#   install-deps.sh [SET...]     (no SET: test, which holds every other but fuzz)
+#   install-deps.sh --list [SET...]   names the sets' packages, installs nothing
+#     build   make install: joblogfilter and the PPDs alone
+#     demo    make demo and make release: the whole tree, and the private CUPS
+#             scheduler and the Ghostscript printer that the demo prints through
+#     bench   make bench: demo, and /usr/bin/time
+#     deb     make deb: build, and Debian's package tools
+#     test    make test: demo, bench, deb, and every tool and client the tests run
+#     fuzz    make fuzz: demo, and clang with its libFuzzer runtime
 set -euo pipefail
 
 # Named for a bare (minbase) Debian 12 or 13; make test-bare tries one.
-packages=(
-  # build; dpkg-buildpackage asks for build-essential by name
-  build-essential g++ make cmake pkg-config
-  libcups2-dev libplist-dev libgtest-dev libgmock-dev
-  # the tree's code style (make format, the format test)
-  clang-format
-  # the printing system the tests and the demo run against
-  cups-daemon cups-client cups-ipp-utils cups-core-drivers cups-filters-core-drivers
-  # a real PostScript interpreter to play the printer
-  ghostscript
-  # /usr/bin/time for the benchmark
-  time
-  # the zones the filter's stamps and the demo's client are tested in
-  tzdata
-  # the real clients of a queue's PPD: the GTK print dialog under a virtual
-  # X server, and the CUPS web interface (its CGI programs are in Debian's
-  # cups) in headless Chromium driven by Selenium; German for the dialog
-  xvfb xauth libgtk-3-dev libgtk-4-dev
-  cups chromium chromium-driver python3-selenium
-  locales
-  # make deb: Debian's package tools, and lintian to check what they build
-  debhelper dpkg-dev fakeroot lintian
-  # the other print dialogs of a desktop, as their users meet the queues:
-  # Qt 5's QPrintDialog (a test program built with its headers and QtTest,
-  # run under Xvfb on Qt's xcb plugin) and LibreOffice Writer printing
-  # headless to a CUPS queue; a font for both to draw and print with
-  qtbase5-dev fonts-dejavu-core
+# joblogfilter and the PPDs; dpkg-buildpackage asks for build-essential by name.
+build=(build-essential g++ make cmake pkg-config libcups2-dev)
+# The whole tree: the stand-in platform reads property lists, and CMake looks
+# for what the tests it registers run (GoogleTest, clang-format for the
+# format test, cupsd, Ghostscript).
+tree=(libplist-dev libgtest-dev libgmock-dev clang-format)
+# The printing system the demo and the tests run against, a real PostScript
+# interpreter to play the printer, and the zones the filter's stamps and the
+# demo's client are in.
+printing=(cups-daemon cups-client cups-ipp-utils cups-core-drivers cups-filters-core-drivers
+  ghostscript tzdata)
+# Debian's package tools.
+deb=(debhelper dpkg-dev fakeroot)
+# What only the tests run: lintian on what make deb builds; Debian's cups,
+# whose web interface the browser test drives and whose trigger refreshes
+# the queues' PPDs in the upgrade test; German for the dialogs.
+test_tools=(lintian cups locales)
+# The real clients of a queue's PPD, as a desktop's users meet them (the GUI
+# tests, Tests/Gui): the GTK print dialog, Qt 5's QPrintDialog (a test program
+# built with its headers and QtTest) and LibreOffice Writer, under a virtual
+# X server, with a font to draw and print with; and the CUPS web interface in
+# headless Chromium driven by Selenium.
+gui=(
+  xvfb xauth fonts-dejavu-core
+  libgtk-3-dev libgtk-4-dev
+  qtbase5-dev
   libreoffice-writer
+  chromium chromium-driver python3-selenium
 )
 
-case "${1:-}" in
-  "" | fuzz) ;;
-  *) echo "usage: install-deps.sh [fuzz]" >&2; exit 2 ;;
-esac
+packages=()
+german_locale=no
+add_set() {
+  case $1 in
+    build) packages+=("${build[@]}") ;;
+    demo) packages+=("${build[@]}" "${tree[@]}" "${printing[@]}") ;;
+    bench) add_set demo; packages+=(time) ;;
+    deb) packages+=("${build[@]}" "${deb[@]}") ;;
+    test)
+      add_set bench
+      add_set deb
+      packages+=("${test_tools[@]}" "${gui[@]}")
+      german_locale=yes
+      ;;
+    fuzz) add_set demo; packages+=(clang) ;;
+    *) echo "usage: install-deps.sh [--list] [build|demo|bench|deb|test|fuzz]..." >&2; exit 2 ;;
+  esac
+}
+list=no
+if [ "${1:-}" = --list ]; then list=yes; shift; fi
+sets=("$@")
+[ ${#sets[@]} -gt 0 ] || sets=(test)
+for set in "${sets[@]}"; do add_set "$set"; done
+if [ "$list" = yes ]; then
+  printf '%s\n' "${packages[@]}" | sort -u
+  exit 0
+fi
 
 # Installing cups (or cups-daemon) sets up the machine's own scheduler and
 # would start it; nothing here needs it running, so while apt runs a
@@ -58,7 +89,7 @@ hold_services() {
 # Installs those of the packages named that are not installed yet.
 install_missing() {
   local missing=() package status
-  for package in "$@"; do
+  for package in $(printf '%s\n' "$@" | sort -u); do
     status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
     [ "$status" = installed ] || missing+=("$package")
   done
@@ -70,22 +101,21 @@ install_missing() {
   hold_services
   echo "install-deps: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt-get -o DPkg::Lock::Timeout=600 update -qq
+  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 install_missing "${packages[@]}"
 
 # `make fuzz` builds with clang, and libFuzzer comes with the runtime of
 # that clang's release (libclang-rt-14-dev on Debian 12, -19- on 13).
-if [ "${1:-}" = fuzz ]; then
-  install_missing clang
+if printf '%s\n' "${packages[@]}" | grep -qx clang; then
   install_missing "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"
 fi
 remove_policy
 
 # The German print dialog runs in de_DE.UTF-8.
-if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+if [ "$german_locale" = yes ] && ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
   if [ "$(id -u)" -ne 0 ]; then
     echo "install-deps: the locale de_DE.UTF-8 is missing; run as root (or generate it) first" >&2
     exit 1

@@ -2,10 +2,11 @@
 # The README's two commands as a new user meets them: a bare Debian
 # (debootstrap minbase, then make and git only), a clone of this tree's
 # committed HEAD, `make test` and `make demo` run there as root in a chroot.
-#   test-bare.sh RELEASE [TARGET...]    RELEASE: bookworm or trixie; TARGETs: test demo
-# Prints each target's result and time. The fresh system is kept as a
-# tarball in build/bare and unpacked anew for every run; apt's downloads are
-# kept beside it, so a second run fetches nothing but starts as bare.
+#   test-bare.sh RELEASE [TARGET...]    RELEASE: bookworm or trixie; TARGETs: test demo (or any other)
+# Prints each target's result and time, and how many packages it installed.
+# The fresh system is kept as a tarball in build/bare and unpacked anew for
+# every run; apt's downloads are kept beside it, so a second run fetches
+# nothing but starts as bare.
 set -euo pipefail
 
 release=${1:?usage: test-bare.sh RELEASE [TARGET...]}
@@ -81,6 +82,12 @@ tar -C "$system" --numeric-owner -xpf "$pristine"
 cp -L /etc/resolv.conf "$system/etc/resolv.conf"
 printf '#!/bin/sh\n# test-bare.sh: no service starts in this chroot\nexit 101\n' > "$system/usr/sbin/policy-rc.d"
 chmod 0755 "$system/usr/sbin/policy-rc.d"
+# The system's own directory as a mount point of its own, a private one:
+# what is mounted in there stays in there, and a mount namespace made in the
+# chroot (package.upgrade makes one) can make its "/" private.
+mount --bind "$system" "$system"
+mounted+=("$system")
+mount --make-private "$system"
 mount_in /proc -t proc proc
 mount_in /sys -t sysfs sysfs
 # Bind mounts made private, so that what is mounted on them stays in here.
@@ -99,10 +106,14 @@ head=$(git -C "$root" rev-parse HEAD)
 git clone -q "$root" "$system/root/joblog"
 git -C "$system/root/joblog" checkout -q --detach "$head"
 
+# The packages the system has, one a line.
+installed() { chroot "$system" dpkg-query -W -f='${db:Status-Status} ${Package}\n' | sed -n 's/^installed //p'; }
+
 status=0
 say "$(git -C "$root" log -1 --format='%h %s' "$head")"
 for target in "${targets[@]}"; do
   log=$logs/$release-$target.log
+  before=$(installed)
   start=$(date +%s)
   if chroot "$system" /usr/bin/env -i HOME=/root TERM=dumb \
       PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
@@ -114,6 +125,9 @@ for target in "${targets[@]}"; do
   fi
   elapsed=$(($(date +%s) - start))
   say "make $target $result in $((elapsed / 60))m$((elapsed % 60))s (log: $log)"
+  added=$(comm -13 <(sort <<< "$before") <(installed | sort))
+  say "  it installed $(grep -c . <<< "$added") packages (list: $logs/$release-$target.packages)"
+  printf '%s\n' "$added" > "$logs/$release-$target.packages"
   grep -E 'tests passed|tests failed out of|Total Test time' "$log" | sed 's/^/  /' || true
   if [ "$result" = FAILED ]; then
     grep -E -A200 'The following tests FAILED' "$log" | sed 's/^/  /' || tail -n 30 "$log" | sed 's/^/  /'

@@ -118,41 +118,45 @@ EOF
 }
 
 paper() {
-  local line=$1 row keyword label german width height x0 y0 x1 y1 lines main
+  local line=$1 row keyword label german width height x0 y0 x1 y1 lines main i
+  # The paper sizes of the line, read from the table once.
+  local keywords=() labels=() germans=() dimensions=() areas=()
+  for row in "${papers[@]}"; do
+    read -r keyword label german width height x0 y0 x1 y1 lines <<< "$row"
+    on_line "$lines" "$line" || continue
+    keywords+=("$keyword") labels+=("$(text "$label")") germans+=("$(text "$german")")
+    dimensions+=("$width $height") areas+=("$x0 $y0 $x1 $y1")
+  done
+  # One default for all four *Default lines: lpadmin rewrites a PPD whose
+  # paper defaults disagree with its page size.
+  local default=A4
+
   echo '*% ---- Paper ----'
   for main in PageSize PageRegion; do
     echo "*OpenUI *$main/Media Size: PickOne"
     echo "*OrderDependency: 10 AnySetup *$main"
-    echo "*Default$main: A4"
-    for row in "${papers[@]}"; do
-      read -r keyword label german width height x0 y0 x1 y1 lines <<< "$row"
-      on_line "$lines" "$line" || continue
-      echo "*$main $keyword/$(text "$label"): \"<</PageSize[$width $height]/ImagingBBox null>>setpagedevice\""
+    echo "*Default$main: $default"
+    for i in "${!keywords[@]}"; do
+      echo "*$main ${keywords[i]}/${labels[i]}: \"<</PageSize[${dimensions[i]}]/ImagingBBox null>>setpagedevice\""
     done
     echo "*CloseUI: *$main"
     # PageRegion is no choice of its own: dialogs show PageSize only.
     if [ "$main" = PageSize ]; then
       echo '*de.Translation PageSize/Papierformat: ""'
-      for row in "${papers[@]}"; do
-        read -r keyword label german width height x0 y0 x1 y1 lines <<< "$row"
-        on_line "$lines" "$line" || continue
-        echo "*de.PageSize $keyword/$(text "$german"): \"\""
+      for i in "${!keywords[@]}"; do
+        echo "*de.PageSize ${keywords[i]}/${germans[i]}: \"\""
       done
     fi
     echo
   done
-  echo '*DefaultImageableArea: A4'
-  for row in "${papers[@]}"; do
-    read -r keyword label german width height x0 y0 x1 y1 lines <<< "$row"
-    on_line "$lines" "$line" || continue
-    echo "*ImageableArea $keyword/$(text "$label"): \"$x0 $y0 $x1 $y1\""
+  echo "*DefaultImageableArea: $default"
+  for i in "${!keywords[@]}"; do
+    echo "*ImageableArea ${keywords[i]}/${labels[i]}: \"${areas[i]}\""
   done
   echo
-  echo '*DefaultPaperDimension: A4'
-  for row in "${papers[@]}"; do
-    read -r keyword label german width height x0 y0 x1 y1 lines <<< "$row"
-    on_line "$lines" "$line" || continue
-    echo "*PaperDimension $keyword/$(text "$label"): \"$width $height\""
+  echo "*DefaultPaperDimension: $default"
+  for i in "${!keywords[@]}"; do
+    echo "*PaperDimension ${keywords[i]}/${labels[i]}: \"${dimensions[i]}\""
   done
   echo
 }

@@ -16,6 +16,8 @@ PPD_DIR=/usr/share/ppd/zelvo
 # cups-driverd lists a PPD under /usr/share/ppd as lsb/usr/ and its path
 # there; lpadmin -m takes that name.
 PPD_NAME_PREFIX=lsb/usr/zelvo
+# What cups's trigger reads to refresh the PPDs of this driver's queues.
+PPD_UPDATER=/usr/share/cups/ppd-updaters/$PACKAGE.ppd-updater
 
 # The models of the tree: every PPD in Filter/PPD among the tree's files (the
 # package is built from them), so a model added there that the package misses

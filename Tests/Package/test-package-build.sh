@@ -7,8 +7,11 @@
 # - the package holds exactly joblogfilter (root, 0755) in CUPS's filter
 #   directory, the joblog backend (root, 0700) in its backend directory,
 #   joblog-pin in /usr/bin with its manual page, every PPD of Filter/PPD
-#   under /usr/share/ppd/zelvo (0644, as in the tree), and the README,
-#   changelog and copyright in its doc directory, nothing else;
+#   under /usr/share/ppd/zelvo (0644, as in the tree), the README, changelog
+#   and copyright in its doc directory, and the ppd-updater by which cups's
+#   trigger refreshes the queues' PPDs after an upgrade (debian/), dated as
+#   its version's changelog entry, nothing else; and the postinst that
+#   readies the queues for it;
 # - its control fields: the version of debian/changelog, which is CMake's
 #   project version too, and Depends naming exactly the packages of the
 #   libraries the filter loads and of CUPS's filters that the queue's chain
@@ -18,6 +21,11 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/package.sh"
+
+for tool in dpkg-buildpackage dh fakeroot lintian; do
+  command -v "$tool" > /dev/null ||
+    { echo "FAIL: $tool is missing (scripts/install-deps.sh test installs Debian's package tools)" >&2; exit 1; }
+done
 
 # Where a package build in the tree itself would leave its files: debian/
 # (debhelper's logs, stamps and staging tree), the CMake build directory
@@ -63,7 +71,7 @@ doc=/usr/share/doc/$PACKAGE
 expected=$(
   for dir in / /usr/ /usr/lib/ "$CUPS_SERVERBIN/" "$CUPS_SERVERBIN/filter/" /usr/share/ \
     /usr/share/doc/ "$doc/" /usr/share/ppd/ "$PPD_DIR/" "$CUPS_SERVERBIN/backend/" /usr/bin/ \
-    /usr/share/man/ /usr/share/man/man1/; do
+    /usr/share/man/ /usr/share/man/man1/ /usr/share/cups/ "${PPD_UPDATER%/*}/"; do
     echo "drwxr-xr-x root/root .$dir"
   done
   echo "-rwxr-xr-x root/root .$CUPS_SERVERBIN/filter/joblogfilter"
@@ -71,6 +79,7 @@ expected=$(
   echo "-rwx------ root/root .$CUPS_SERVERBIN/backend/joblog"
   echo "-rwxr-xr-x root/root ./usr/bin/joblog-pin"
   echo "-rw-r--r-- root/root ./usr/share/man/man1/joblog-pin.1.gz"
+  echo "-rw-r--r-- root/root .$PPD_UPDATER"
   for file in README.md.gz changelog.gz copyright; do
     echo "-rw-r--r-- root/root .$doc/$file"
   done
@@ -95,6 +104,14 @@ zcat "$unpacked$doc/README.md.gz" 2> /dev/null | cmp -s - "$JOBLOG_SOURCE/README
   check_fail "$doc/README.md.gz is not the tree's README.md"
 cmp -s "$unpacked$doc/copyright" "$JOBLOG_SOURCE/debian/copyright" ||
   check_fail "$doc/copyright is not debian/copyright"
+cmp -s "$unpacked$PPD_UPDATER" "$JOBLOG_SOURCE/debian/$PACKAGE.ppd-updater" ||
+  check_fail "$PPD_UPDATER is not debian/$PACKAGE.ppd-updater"
+# cups's trigger refreshes the queues when the updater's mtime is not the one
+# it saw last: each version's is its own.
+check_eq "the mtime of $PPD_UPDATER" \
+  "$(dpkg-parsechangelog -l "$JOBLOG_SOURCE/debian/changelog" -S Timestamp)" "$(stat -c %Y "$unpacked$PPD_UPDATER")"
+check_eq "the package's maintainer scripts" postinst \
+  "$(dpkg-deb --ctrl-tarfile "$PACKAGE_DEB" | tar -t | sed 's|^\./||' | grep -E '^(pre|post)(inst|rm)$')"
 filter=$unpacked$CUPS_SERVERBIN/filter/joblogfilter
 
 # Control fields.

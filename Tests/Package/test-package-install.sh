@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the package that package.build made with dpkg, on a machine that
-# does not have it, and uses it through a private cupsd (cups-harness.sh)
+# does not have it (in a copy of it: isolated-root.sh), and uses it through a
+# private cupsd (cups-harness.sh)
 # whose driver list is cups-driverd's, as the system's is:
 # - lpinfo -m lists every model of Filter/PPD as lsb/usr/zelvo/FILE.ppd with
 #   its make and model;
@@ -11,7 +12,7 @@
 # configuration, its filter directory and /usr/share/ppd are as they were.
 # The package is purged on failure too. A machine that has the package, or
 # any of its files, already is left alone: the test fails and says so.
-# Needs root (dpkg); skipped otherwise.
+# Needs root (dpkg, namespaces); skipped otherwise.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/package.sh"
@@ -20,6 +21,13 @@ source "$JOBLOG_SOURCE/Tests/Cups/cups-harness.sh"
 if [ "$(id -u)" -ne 0 ]; then
   echo "SKIP: installing a package needs root"
   exit 77
+fi
+# The package goes into a system of its own made from this machine's
+# (isolated-root.sh), so that neither this machine's dpkg nor its CUPS sees
+# it: installing it runs cups's trigger, which asks the scheduler on
+# /run/cups/cups.sock for its queues.
+if [ -z "${ISOLATED_ROOT_INSIDE:-}" ]; then
+  exec bash "$here/isolated-root.sh" --host-network "$JOBLOG_PACKAGE_WORK" bash "$0"
 fi
 [ -f "$PACKAGE_DEB" ] || { echo "FAIL: no package at $PACKAGE_DEB (package.build makes it)" >&2; exit 1; }
 [ -x "$CUPS_SERVERBIN/daemon/cups-driverd" ] ||
@@ -43,10 +51,11 @@ fi
 
 # What CUPS has before: every file of the filter directory and of the PPD
 # tree with its contents; /etc/cups without contents, which a running
-# scheduler rewrites (subscriptions, printers) whenever it likes.
+# scheduler rewrites (subscriptions, printers) whenever it likes. (No sizes:
+# a directory's is the file system's business, an overlay's least of all.)
 cups_listing() {
   find /etc/cups -printf '%p %y %m %u %g\n' 2> /dev/null | sort
-  find "$CUPS_SERVERBIN/filter" /usr/share/ppd -printf '%p %y %m %u %g %s %l\n' 2> /dev/null | sort
+  find "$CUPS_SERVERBIN/filter" /usr/share/ppd -printf '%p %y %m %u %g %l\n' 2> /dev/null | sort
   find "$CUPS_SERVERBIN/filter" /usr/share/ppd -type f -exec md5sum {} + 2> /dev/null | sort
 }
 listing_before=$(cups_listing)
