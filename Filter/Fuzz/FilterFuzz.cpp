@@ -9,28 +9,15 @@
 #include <cstdint>
 #include <string>
 
-#include "CUPSFilter.h"
 #include "Exception.h"
+#include "ExpectedOutput.h"
 #include "FuzzCheck.h"
 #include "InsertString.h"
 #include "JobInfo.h"
-#include "SpliceModel.h"
 #include "SpliceInProcess.h"
+#include "SpliceModel.h"
 
 namespace {
-
-// "(" twelve digits ")" becomes "(STAMP)": the minute may turn between the
-// run and the expected snippet.
-std::string withoutStamps(const std::string& text) {
-    std::string result;
-    for (size_t at = 0; at < text.size();) {
-        bool stamp = text[at] == '(' && at + 13 < text.size() && text[at + 13] == ')';
-        for (size_t i = at + 1; stamp && i < at + 13; ++i) stamp = text[i] >= '0' && text[i] <= '9';
-        result += stamp ? std::string("(STAMP)") : std::string(1, text[at]);
-        at += stamp ? 14 : 1;
-    }
-    return result;
-}
 
 // The snippet of a job that was spliced, with this line end. Building it
 // again records nothing: it was built once already.
@@ -40,7 +27,7 @@ std::string expectedSnippet(const JobInfo* job_info, const std::string& options,
     int built = getInsertStringWithLinefeed(job_info, &buffer[0], size, lf);
     FUZZ_CHECK(built == 0 && err_no == 0,
                "a spliced job's snippet builds again, recording nothing");
-    return withoutStamps(buffer.c_str());
+    return withoutTimeStamps(buffer.c_str());
 }
 
 void checkErrorLine(const JobInfo* job_info) {
@@ -63,7 +50,7 @@ void checkSpliced(const JobInfo* job_info, const std::string& options, const std
     size_t inserted = run.out.size() - job.size();
     FUZZ_CHECK(run.out.compare(at + inserted, std::string::npos, job, at, std::string::npos) == 0,
                "the job after the snippet is unchanged");
-    std::string snippet = withoutStamps(run.out.substr(at, inserted));
+    std::string snippet = withoutTimeStamps(run.out.substr(at, inserted));
     if (!first_line_end.empty()) {
         FUZZ_CHECK(snippet == expectedSnippet(job_info, options, first_line_end.c_str()),
                    "a held job's request after its first line, with that line's line end");

@@ -11,6 +11,12 @@
 
 #include <stddef.h>
 
+// Results of compareWithSearchString, and of the other comparisons of job
+// bytes with what the filter looks for.
+#define COMPARE_MISMATCH 0
+#define COMPARE_MATCH 1
+#define COMPARE_PARTIAL 2
+
 // COMPARE_MATCH when search_str stands whole at compared_str, COMPARE_PARTIAL
 // when every byte up to end_of_compare (inclusive) matches its beginning but the
 // data ends first, COMPARE_MISMATCH when a byte differs. Never reads past

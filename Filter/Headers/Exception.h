@@ -1,12 +1,50 @@
-// The filter's one error line on standard error. CUPS shows it as the job's
-// and the printer's state message, so it says what went wrong and what to
-// do, in one short line, and never carries a password.
+// The run's error: its codes, their recording (the first one recorded wins)
+// and the one line on standard error that reports it. CUPS shows that line as
+// the job's and the printer's state message, so it says what went wrong and
+// what to do, in one short line, and never carries a password.
 #ifndef JOBLOG_EXCEPTION_H
 #define JOBLOG_EXCEPTION_H
 
 #include <stddef.h>
 
 #include "JobInfo.h"
+
+// Error codes; the first one recorded in a run is the one reported.
+#define ERR_JOB_INFO 1
+#define ERR_MEMORY 2
+#define ERR_OPEN_INPUT 3
+#define ERR_READ_INPUT 4
+#define ERR_WRITE_OUTPUT 5
+#define ERR_NO_OPTION 6
+#define ERR_ENCRYPTED_PASSWORD 7
+#define ERR_BAD_PASSWORD 8
+#define ERR_TEMP_FILE 9
+#define ERR_NOT_HOLDABLE 10
+#define ERR_UNKNOWN_JOB_TYPE 11
+#define ERR_OUTPUT_CLOSED 12
+
+extern int err_no;
+
+// What the error line names besides the code: the option or the file it is
+// about, and the system's error number when a system call failed. Kept with
+// the first error only, like err_no.
+typedef struct ErrorCause {
+    const char* subject;  // static text or an argument; NULL when none
+    int system_error;     // errno right after the failure
+} ErrorCause;
+
+extern ErrorCause error_cause;
+
+// Stores error_code in err_no unless an earlier error is already recorded,
+// with the current errno as the system's error.
+void recordError(int error_code);
+
+// The same, naming the option or the file the error is about.
+void recordErrorAbout(int error_code, const char* subject);
+
+// Forgets the recorded error, for a process that runs more than one job (the
+// tests, the fuzz target).
+void clearError(void);
 
 #define ERROR_MESSAGE_ENCRYPTED_PASSWORD \
     "The job-password arrived encrypted; the printer needs the PIN as it was typed"

@@ -9,8 +9,9 @@
 #include "JobInfo.h"
 
 // Copies the job from src to dest and puts the snippet of the job's type in
-// front of the first line that begins with the marker. size_of_insert_str is
-// the snippet buffer's size (insertStringSize of the options argument).
+// front of the first line that begins with the marker (or after a held job's
+// first line); a job that carries a snippet already goes through unchanged.
+// size_of_insert_str is the snippet buffer's size (insertStringSizeForJob).
 // 0 on success; 1 with the cause recorded in err_no on failure, leaving what
 // was written before the failure in dest. dest is not flushed.
 int spliceJob(FILE* src, FILE* dest, const JobInfo* job_info, size_t size_of_insert_str);

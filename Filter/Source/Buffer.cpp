@@ -5,8 +5,6 @@
 
 #include <string.h>
 
-#include "CUPSFilter.h"
-
 int isLineEnd(char c) {
     return c == '\r' || c == '\n';
 }

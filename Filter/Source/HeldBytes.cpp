@@ -7,6 +7,7 @@
 
 #include "Buffer.h"
 #include "CUPSFilter.h"
+#include "Exception.h"
 
 // As for the filter's own streams: one system call per 64 KiB, not per block.
 #define HELD_STREAM_BUFFER_SIZE (64 * 1024)

@@ -10,6 +10,7 @@
 
 #include "Buffer.h"
 #include "CUPSFilter.h"
+#include "Exception.h"
 
 // The templates, one %s per slot. Slots are filled in order from each
 // builder's slot list.

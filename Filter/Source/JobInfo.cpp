@@ -9,7 +9,7 @@
 #include <string.h>
 #include <strings.h>
 
-#include "CUPSFilter.h"
+#include "Exception.h"
 #include "QueuePPD.h"
 
 // The job's title as a file name the printer takes: its ASCII letters and

@@ -17,6 +17,7 @@
 
 #include "Buffer.h"
 #include "CUPSFilter.h"
+#include "Exception.h"
 #include "HeldBytes.h"
 #include "InsertString.h"
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "CUPSFilter.h"
 #include "Exception.h"
 #include "FilterProcess.h"
 

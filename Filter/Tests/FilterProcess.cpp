@@ -37,20 +37,3 @@ FilterResult runFilter(const FilterRun& run) {
 FilterResult runFilterWithArguments(const std::vector<std::string>& arguments) {
     return RunProcess(JOBLOGFILTER_PATH, arguments);
 }
-
-std::string withoutTimeStamps(const std::string& output) {
-    std::string result;
-    size_t at = 0;
-    while (at < output.size()) {
-        bool stamp = output[at] == '(' && at + 13 < output.size() && output[at + 13] == ')';
-        for (size_t digit = at + 1; stamp && digit < at + 13; ++digit)
-            stamp = output[digit] >= '0' && output[digit] <= '9';
-        if (stamp) {
-            result += "(STAMP)";
-            at += 14;
-        } else {
-            result += output[at++];
-        }
-    }
-    return result;
-}

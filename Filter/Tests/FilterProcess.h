@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ExpectedOutput.h"
 #include "ProcessRunner.h"
 
 using FilterResult = ProcessResult;
@@ -25,9 +26,5 @@ FilterResult runFilter(const FilterRun& run);
 
 // Runs the filter with exactly these arguments (argv[0] included), stdin empty.
 FilterResult runFilterWithArguments(const std::vector<std::string>& arguments);
-
-// The output with every 12-digit time stamp "(YYYYMMDDhhmm)" replaced by
-// "(STAMP)", so whole outputs can be compared across a minute boundary.
-std::string withoutTimeStamps(const std::string& output);
 
 #endif

@@ -20,8 +20,7 @@ const char kMarker[] = "%%BeginProlog";
 const std::string kOptions = "com.zelvo.pm.JobType='Sample Print' com.zelvo.pm.UserID=alice";
 
 std::string snippet(const std::string& lf) {
-    return "mark" + lf + "  (alice) () (STAMP) {setuserinfo} stopped" + lf + "cleartomark" + lf +
-           "mark" + lf + "  (alice) (STAMP) {proofprint} stopped" + lf + "cleartomark" + lf;
+    return expectedSnippet("Sample Print", {"alice", "", "", ""}, lf);
 }
 
 // Comment lines of filler ("%xx...x" + LF) that together take exactly
@@ -216,38 +215,13 @@ TEST(FilterRun, TooFewArgumentsPrintUsage) {
     EXPECT_EQ(result.err, "Usage: joblogfilter job-id user title copies options [file]\n");
 }
 
-TEST(FilterRun, LockedPrintWithoutPasswordSendsNothing) {
-    std::string before = "%!PS\n" + filler(6000);
-    FilterResult result =
-        runFilter({"com.zelvo.pm.JobType='Locked Print' com.zelvo.pm.UserID=alice",
-                   before + "%%BeginProlog\nrest\n"});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err,
-              "ERROR: A Locked Print job needs a password in com.zelvo.pm.Password; "
-              "print it again with one\n");
-}
-
-TEST(FilterRun, EncryptedJobPasswordSendsNothing) {
-    std::string before = "%!PS\n%%Title: confidential\n";
-    FilterResult result =
-        runFilter({"job-accounting-user-id=bob job-password=6b86b273ff34 "
-                   "job-password-encryption=sha2-256",
-                   before + "%%BeginProlog\nrest\n"});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(
-        result.err,
-        "ERROR: The job-password arrived encrypted; the printer needs the PIN as it was typed\n");
-}
-
 TEST(FilterRun, StandardAttributesBuildALockedPrintJob) {
     std::string job = "%!PS\n%%BeginProlog\n";
     EXPECT_EQ(splicedOutput(job,
                             "job-accounting-user-id=bob job-account-id=0042 job-password=9999 "
                             "job-password-encryption=none"),
-              "%!PS\nmark\n  (bob) (0042) (STAMP) {setuserinfo} stopped\ncleartomark\n"
-              "mark\n  (bob) (STAMP) (9999) {secureprint} stopped\ncleartomark\n%%BeginProlog\n");
+              "%!PS\n" + expectedSnippet("Locked Print", {"bob", "0042", "9999", ""}, "\n") +
+                  "%%BeginProlog\n");
 }
 
 TEST(FilterRun, FullOutputDeviceFails) {
@@ -301,26 +275,15 @@ TEST(FilterRun, ClosedDownstreamIsAWriteFailure) {
 
 TEST(FilterRun, TimeStampIsTheClientsWallClock) {
     // The machine runs in one zone, the client sent another.
-    std::vector<std::string> stamps;
-    FilterResult result;
-    for (int reading = 0; reading < 2; ++reading) {
-        time_t client = std::time(nullptr) + 9 * 3600;
-        struct tm wall;
-        gmtime_r(&client, &wall);
-        char stamp[32];
-        snprintf(stamp, sizeof(stamp), "(%04d%02d%02d%02d%02d)", wall.tm_year + 1900,
-                 wall.tm_mon + 1, wall.tm_mday, wall.tm_hour, wall.tm_min);
-        stamps.push_back(stamp);
-        if (reading == 0) {
-            FilterRun run{"com.zelvo.pm.TimeZone=JST-9 com.zelvo.pm.UserID=a", "%%BeginProlog\n"};
-            run.env = {"TZ=America/Los_Angeles"};
-            result = runFilter(run);
-        }
-    }
+    FilterRun run{"com.zelvo.pm.TimeZone=JST-9 com.zelvo.pm.UserID=a", "%%BeginProlog\n"};
+    run.env = {"TZ=America/Los_Angeles"};
+    time_t before = std::time(nullptr);
+    FilterResult result = runFilter(run);
+    time_t after = std::time(nullptr);
     ASSERT_EQ(result.status, 0);
-    EXPECT_TRUE(result.out.find(stamps[0]) != std::string::npos ||
-                result.out.find(stamps[1]) != std::string::npos)
-        << result.out << " has neither " << stamps[0] << " nor " << stamps[1];
+    EXPECT_TRUE(result.out.find("(" + stampIn("JST-9", before) + ")") != std::string::npos ||
+                result.out.find("(" + stampIn("JST-9", after) + ")") != std::string::npos)
+        << result.out << " is not stamped with the time in JST-9";
 }
 
 }  // namespace

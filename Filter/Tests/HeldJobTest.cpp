@@ -24,12 +24,18 @@ const std::string kNotHoldable =
     "nothing was printed\n";
 
 std::string request(const std::string& lf) {
-    return "mark" + lf + "  (alice) () (STAMP) {setuserinfo} stopped" + lf + "cleartomark" + lf +
-           "mark" + lf + "  (alice) (STAMP) (1234) {secureprint} stopped" + lf + "cleartomark" + lf;
+    return expectedSnippet("Locked Print", {"alice", "", "1234", ""}, lf);
 }
 
 // Code that prints a page, as a job might put it after a form feed.
 const std::string kSecretPage = "72 700 moveto (SECRET) show showpage";
+
+// Comment lines of 80 bytes each.
+std::string commentLines(size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text += "%" + std::string(78, 'x') + "\n";
+    return text;
+}
 
 std::string lines(size_t count) {
     std::string text;
@@ -169,6 +175,15 @@ TEST(HeldJob, AHeldJobThatFailsSendsNothing) {
          "job-accounting-user-id=bob job-password=6b86b273ff34 job-password-encryption=sha2-256",
          comments + "%%BeginProlog\nrest\n",
          "ERROR: The job-password arrived encrypted; the printer needs the PIN as it was typed\n"},
+        {"an encrypted PIN, the marker in the first block",
+         "job-accounting-user-id=bob job-password=6b86b273ff34 job-password-encryption=sha2-256",
+         "%!PS\n%%Title: confidential\n%%BeginProlog\nrest\n",
+         "ERROR: The job-password arrived encrypted; the printer needs the PIN as it was typed\n"},
+        {"no password, after comment lines over two blocks",
+         "com.zelvo.pm.JobType='Locked Print' com.zelvo.pm.UserID=alice",
+         "%!PS\n" + commentLines(80) + "%%BeginProlog\nrest\n",
+         "ERROR: A Locked Print job needs a password in com.zelvo.pm.Password; print it again "
+         "with one\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,11 +209,9 @@ TEST(HeldJob, APinTypedAtPrintingHoldsTheJobOrTheJobWaitsForIt) {
     typed.env.insert(typed.env.end(), {"AUTH_USERNAME=bob", "AUTH_PASSWORD=1234"});
     FilterResult locked = runFilter(typed);
     EXPECT_EQ(locked.status, 0) << locked.err;
-    EXPECT_EQ(withoutTimeStamps(locked.out).substr(0, 200),
-              ("%!PS\nmark\n  (bob) () (STAMP) {setuserinfo} stopped\ncleartomark\nmark\n  (bob) "
-               "(STAMP) (1234) {secureprint} stopped\ncleartomark\n%%BeginProlog\n" +
-               lines(20000))
-                  .substr(0, 200));
+    EXPECT_TRUE(withoutTimeStamps(locked.out) ==
+                "%!PS\n" + expectedSnippet("Locked Print", {"bob", "", "1234", ""}, "\n") +
+                    "%%BeginProlog\n" + lines(20000));
 
     // The job comes through a pipe, as from the filter before this one,
     // which must be able to write all of it.
@@ -256,8 +269,8 @@ TEST(HeldJob, AnUnknownJobTypeIsNamed) {
             EXPECT_EQ(result.out, "");
         } else if (!c.err.empty()) {
             EXPECT_EQ(withoutTimeStamps(result.out),
-                      "%!PS\nmark\n  (alice) () (STAMP) {setuserinfo} stopped\ncleartomark\n"
-                      "%%BeginProlog\nshowpage\n");
+                      "%!PS\n" + expectedSnippet("Normal", {"alice", "", "", ""}, "\n") +
+                          "%%BeginProlog\nshowpage\n");
         }
     }
 }

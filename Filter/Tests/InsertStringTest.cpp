@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "Buffer.h"
 #include "CUPSFilter.h"
+#include "Exception.h"
 #include "FilterProcess.h"
 #include "InsertString.h"
 #include "JobInfo.h"
@@ -41,51 +43,19 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
-// Expected snippets, written out with "{LF}" for the job's line ending and
-// "(STAMP)" for the time stamp.
-const std::string kUserInfo =
-    "mark{LF}  (alice) (5678) (STAMP) {setuserinfo} stopped{LF}cleartomark{LF}";
-
-const std::string kSetJobType =
-    ">> /ZDeviceProcSet /ProcSet findresource /SetJobType get exec{LF}} stopped cleartomark{LF}";
-
-std::string storedJob(char save_digit) {
-    return kUserInfo +
-           "mark {{LF}<<{LF}\t/JobType 3{LF}\t/JobInfo <<\t/UserID (alice){LF}\t\t/Time (STAMP){LF}"
-           "\t\t/Password (1234){LF}\t\t/JobID (report1){LF}\t>>{LF}\t/JobAttr <<\t/Save " +
-           std::string(1, save_digit) + "{LF}\t\t/Public false{LF}\t\t>>{LF}" + kSetJobType;
-}
+// The values every template case carries; the expected snippets themselves
+// come from ExpectedOutput.h.
+const SnippetValues kValues = {"alice", "5678", "1234", "report1"};
 
 struct TemplateCase {
     const char* job_type;
-    std::string expected;
     int line_count;
 };
 
-const std::vector<TemplateCase>& templateCases() {
-    static const std::vector<TemplateCase> cases = {
-        {"Normal", kUserInfo, 3},
-        {"Locked Print",
-         kUserInfo + "mark{LF}  (alice) (STAMP) (1234) {secureprint} stopped{LF}cleartomark{LF}",
-         6},
-        {"Sample Print",
-         kUserInfo + "mark{LF}  (alice) (STAMP) {proofprint} stopped{LF}cleartomark{LF}", 6},
-        {"Document Server",
-         kUserInfo +
-             "mark{LF}  (alice) (STAMP) (1234) (report1) {storedprint} stopped{LF}cleartomark{LF}",
-         6},
-        {"Paused Print",
-         kUserInfo +
-             "mark {{LF}<<{LF}\t/JobType 3{LF}\t/JobInfo <<\t/UserID (alice){LF}\t\t/Time "
-             "(STAMP){LF}"
-             "\t\t/JobID (report1){LF}\t>>{LF}" +
-             kSetJobType,
-         12},
-        {"Saved Print", storedJob('1'), 16},
-        {"Save Document Print", storedJob('2'), 16},
-    };
-    return cases;
-}
+const TemplateCase kTemplateCases[] = {
+    {"Normal", 3},        {"Locked Print", 6}, {"Sample Print", 6},         {"Document Server", 6},
+    {"Paused Print", 12}, {"Saved Print", 16}, {"Save Document Print", 16},
+};
 
 struct LineEnding {
     const char* name;
@@ -103,7 +73,7 @@ TEST_F(InsertStringTest, EveryTemplateWithEveryLineEnding) {
     const std::string options =
         "com.zelvo.pm.UserID=alice com.zelvo.pm.Password=1234 com.zelvo.pm.EnableUserCode..b.=True "
         "com.zelvo.pm.UserCode=5678 com.zelvo.pm.FileName=report1";
-    for (const TemplateCase& c : templateCases()) {
+    for (const TemplateCase& c : kTemplateCases) {
         for (const LineEnding& ending : kLineEndings) {
             SCOPED_TRACE(std::string(c.job_type) + " with " + ending.name);
             std::string block =
@@ -112,7 +82,7 @@ TEST_F(InsertStringTest, EveryTemplateWithEveryLineEnding) {
                 buildSnippet(options + " com.zelvo.pm.JobType='" + c.job_type + "'", block);
             ASSERT_EQ(snippet.result, 0);
             EXPECT_EQ(withoutTimeStamps(snippet.text),
-                      replaceAll(c.expected, "{LF}", ending.bytes));
+                      expectedSnippet(c.job_type, kValues, ending.bytes));
 
             // Whole lines, each ended by the job's own line ending.
             std::string lines = replaceAll(snippet.text, ending.bytes, "\x01");
@@ -149,15 +119,14 @@ TEST_F(InsertStringTest, LengthsWithEmptyValues) {
 TEST_F(InsertStringTest, NormalPrintGoesOnWithoutUserIdAndRecordsNothing) {
     Snippet snippet = buildSnippet("");
     ASSERT_EQ(snippet.result, 0);
-    EXPECT_EQ(withoutTimeStamps(snippet.text),
-              "mark\n  () () (STAMP) {setuserinfo} stopped\ncleartomark\n");
+    EXPECT_EQ(withoutTimeStamps(snippet.text), expectedSnippet("Normal", {}, "\n"));
     EXPECT_EQ(err_no, 0);
 }
 
 TEST_F(InsertStringTest, UserCodeSwitchedOffLeavesTheCodeOut) {
     Snippet snippet = buildSnippet("com.zelvo.pm.UserID=bob com.zelvo.pm.UserCode=5678");
     EXPECT_EQ(withoutTimeStamps(snippet.text),
-              "mark\n  (bob) () (STAMP) {setuserinfo} stopped\ncleartomark\n");
+              expectedSnippet("Normal", {"bob", "", "", ""}, "\n"));
 }
 
 TEST_F(InsertStringTest, PausedPrintNeverCarriesThePassword) {
@@ -199,7 +168,7 @@ TEST_F(InsertStringTest, SnippetsAreKnownAsTheFilterWritesThem) {
         "com.zelvo.pm.UserID='a(l)i\\ce\tx' com.zelvo.pm.Password=1234 "
         "com.zelvo.pm.EnableUserCode..b.=True com.zelvo.pm.UserCode=5678 "
         "com.zelvo.pm.FileName=report1";
-    for (const TemplateCase& c : templateCases()) {
+    for (const TemplateCase& c : kTemplateCases) {
         for (const LineEnding& ending : kLineEndings) {
             SCOPED_TRACE(std::string(c.job_type) + " with " + ending.name);
             std::string block = std::string("%%BeginProlog") + ending.bytes;
@@ -334,8 +303,7 @@ TEST_P(ValueEscaping, ValuesBecomeSafePostScriptStrings) {
                               static_cast<int>(block.size())),
               0);
     EXPECT_EQ(withoutTimeStamps(insert_str.data()),
-              std::string("mark\n  (") + GetParam().expected +
-                  ") () (STAMP) {setuserinfo} stopped\ncleartomark\n");
+              expectedSnippet("Normal", {GetParam().expected, "", "", ""}, "\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -405,27 +373,15 @@ TEST(CurrentTime, FollowsTheTimeZoneInTZ) {
     const char* saved = std::getenv("TZ");
     std::string saved_tz = saved != nullptr ? saved : "";
 
-    for (const auto& [tz, offset_seconds] :
-         std::vector<std::pair<const char*, long>>{{"JST-9", 9 * 3600},
-                                                   {"UTC0", 0},
-                                                   {"PST8", -8 * 3600},
-                                                   {"IST-5:30", 5 * 3600 + 1800}}) {
+    for (const char* tz : {"JST-9", "UTC0", "PST8", "IST-5:30"}) {
         setenv("TZ", tz, 1);
-        std::string stamps[2];
         char current_time[13];
-        for (std::string& stamp : stamps) {
-            time_t shifted = std::time(nullptr) + offset_seconds;
-            struct tm wall;
-            gmtime_r(&shifted, &wall);
-            char expected[32];
-            snprintf(expected, sizeof(expected), "%04d%02d%02d%02d%02d", wall.tm_year + 1900,
-                     wall.tm_mon + 1, wall.tm_mday, wall.tm_hour, wall.tm_min);
-            stamp = expected;
-            if (&stamp == &stamps[0]) getCurrentTime(current_time);
-        }
+        time_t before = std::time(nullptr);
+        getCurrentTime(current_time);
+        time_t after = std::time(nullptr);
         // Taken between the two readings, so it equals one of them.
-        EXPECT_TRUE(current_time == stamps[0] || current_time == stamps[1])
-            << tz << ": " << current_time << " not " << stamps[0];
+        EXPECT_TRUE(current_time == stampIn(tz, before) || current_time == stampIn(tz, after))
+            << tz << ": " << current_time << " not " << stampIn(tz, before);
     }
 
     if (saved != nullptr)

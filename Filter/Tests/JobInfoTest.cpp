@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "CUPSFilter.h"
+#include "Exception.h"
 #include "JobInfo.h"
 #include "JobInfoFixture.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "CUPSFilter.h"
+#include "Exception.h"
 #include "FilterProcess.h"
 #include "JobInfoFixture.h"
 #include "SpliceInProcess.h"
@@ -22,13 +22,14 @@ using splice_model::heldSplicePoint;
 using splice_model::kMarker;
 using splice_model::splicePoint;
 
+const SnippetValues kAlice = {"alice", "", "", ""};
+
 std::string snippet(const std::string& lf) {
-    return "mark" + lf + "  (alice) () (STAMP) {setuserinfo} stopped" + lf + "cleartomark" + lf;
+    return expectedSnippet("Normal", kAlice, lf);
 }
 
 std::string sampleSnippet(const std::string& lf) {
-    return snippet(lf) + "mark" + lf + "  (alice) (STAMP) {proofprint} stopped" + lf +
-           "cleartomark" + lf;
+    return expectedSnippet("Sample Print", kAlice, lf);
 }
 
 std::string randomJob(std::mt19937& random) {

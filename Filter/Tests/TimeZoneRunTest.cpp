@@ -23,23 +23,6 @@ const char kWarning[] =
     "the time stamp is in the server's zone\n";
 const std::string kJob = "%!PS\n%%BeginProlog\nshowpage\n";
 
-// The stamp the filter writes at time `at` in zone `zone`.
-std::string stampIn(const std::string& zone, time_t at) {
-    std::string saved = getenv("TZ") != nullptr ? getenv("TZ") : "";
-    setenv("TZ", zone.c_str(), 1);
-    tzset();
-    struct tm local;
-    localtime_r(&at, &local);
-    char stamp[32];
-    strftime(stamp, sizeof(stamp), "(%Y%m%d%H%M)", &local);
-    if (saved.empty())
-        unsetenv("TZ");
-    else
-        setenv("TZ", saved.c_str(), 1);
-    tzset();
-    return stamp;
-}
-
 // The filter under `timeout`, so that a filter stuck opening a file fails
 // the case instead of hanging the test.
 FilterResult runWithTimeLimit(const std::string& options) {
@@ -101,12 +84,12 @@ TEST_F(TimeZoneRun, RulesSetTheStampAndAnythingElseIsIgnored) {
         ASSERT_EQ(result.status, 0) << "124 means the filter hung; " << result.err;
         bool refused = c.zone == kOwnZone;
         EXPECT_EQ(result.err, refused ? kWarning : "");
-        std::string stamp = "(" + result.out.substr(result.out.find("(u) () (") + 8, 12) + ")";
+        std::string stamp = result.out.substr(result.out.find("(u) () (") + 8, 12);
         EXPECT_TRUE(stamp == stampIn(c.zone, before) || stamp == stampIn(c.zone, after))
             << stamp << " is not the time in " << c.zone << ": " << stampIn(c.zone, before);
         EXPECT_EQ(withoutTimeStamps(result.out),
-                  "%!PS\nmark\n  (u) () (STAMP) {setuserinfo} "
-                  "stopped\ncleartomark\n%%BeginProlog\nshowpage\n");
+                  "%!PS\n" + expectedSnippet("Normal", {"u", "", "", ""}, "\n") +
+                      "%%BeginProlog\nshowpage\n");
     }
 }
 
