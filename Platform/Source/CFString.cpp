@@ -26,6 +26,10 @@ CFStringRef NewString(std::u16string text) {
     return new OpaqueCFString(std::move(text), false);
 }
 
+CFStringRef CopyString(CFStringRef string) {
+    return NewString(Text(string));
+}
+
 CFStringRef NewStringFromUTF8(const std::string& utf8) {
     std::u16string text;
     if (!DecodeText(utf8, kCFStringEncodingUTF8, &text)) return nullptr;
@@ -68,10 +72,6 @@ CFStringRef CFStringCreateWithCString(CFAllocatorRef, const char* cStr, CFString
     std::u16string text;
     if (!standin::DecodeText(cStr, encoding, &text)) return nullptr;
     return standin::NewString(std::move(text));
-}
-
-CFStringRef CFStringCreateCopy(CFAllocatorRef, CFStringRef theString) {
-    return standin::NewString(standin::Text(theString));
 }
 
 CFIndex CFStringGetLength(CFStringRef theString) {

@@ -117,21 +117,9 @@ TEST_F(CFStringTest, CompareWithoutOptionsIsExact) {
     }
 }
 
-TEST_F(CFStringTest, CopyIsAnEqualNewString) {
-    CFStringRef copy = CFStringCreateCopy(nullptr, CFSTR("User ID"));
-    EXPECT_NE(CFSTR("User ID"), copy);
-    EXPECT_TRUE(CFEqual(CFSTR("User ID"), copy));
-    EXPECT_EQ(1, SimGetRetainCount(copy));
-    EXPECT_EQ(u'U', CFStringGetCharacterAtIndex(copy, 0));
-    CFRelease(copy);
-}
-
-std::string Format(CFStringRef format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    CFStringRef result = CFStringCreateWithFormatAndArguments(nullptr, nullptr, format, arguments);
-    va_end(arguments);
-    return Take(result);
+template <typename... Arguments>
+std::string Format(CFStringRef format, Arguments... arguments) {
+    return Take(CFStringCreateWithFormat(nullptr, nullptr, format, arguments...));
 }
 
 TEST_F(CFStringTest, FormatsWhatThePaneFormats) {

@@ -113,13 +113,11 @@ TEST_F(JobLogPaneTest, PrintingSystemFindsMakesAndCountsThePane) {
     Owned<CFUUIDRef> otherType(
         CFUUIDCreateFromString(nullptr, CFSTR("0B6C2F4E-1D3A-4E5B-8C7D-9E0F1A2B3C4D")));
     auto factory = reinterpret_cast<CFPlugInFactoryFunction>(
-        CFBundleGetFunctionPointerForName(dialog_->plugIn(), CFSTR("JobLogPluginFactory")));
+        SimGetBundleFunction(dialog_->plugIn(), "JobLogPluginFactory"));
     ASSERT_NE(nullptr, factory);
     EXPECT_EQ(nullptr, factory(nullptr, otherType.get()));
-    EXPECT_EQ(nullptr,
-              CFBundleGetFunctionPointerForName(dialog_->plugIn(), CFSTR("JobLogPrologue")));
-    EXPECT_EQ(nullptr,
-              CFBundleGetFunctionPointerForName(dialog_->plugIn(), CFSTR("PluginFactory")));
+    EXPECT_EQ(nullptr, SimGetBundleFunction(dialog_->plugIn(), "JobLogPrologue"));
+    EXPECT_EQ(nullptr, SimGetBundleFunction(dialog_->plugIn(), "PluginFactory"));
 
     dialog_.reset();
     EXPECT_EQ(0, SimGetFactoryInstanceCount(ours.get()));

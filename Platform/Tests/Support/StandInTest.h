@@ -131,7 +131,7 @@ inline CFBundleRef CreateBundleAt(const std::string& path) {
     CFStringRef text = MakeString(path);
     CFURLRef url = CFURLCreateWithFileSystemPath(nullptr, text, kCFURLPOSIXPathStyle, true);
     CFRelease(text);
-    CFBundleRef bundle = CFBundleCreate(nullptr, url);
+    CFBundleRef bundle = CFPlugInCreate(nullptr, url);
     CFRelease(url);
     return bundle;
 }
