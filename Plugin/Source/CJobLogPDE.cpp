@@ -3,13 +3,10 @@
 // exchange with the print-settings ticket, the summary, and the job rules.
 #include "CJobLogPDE.h"
 
-#include <stdio.h>
-#include <stdlib.h>
-#include <time.h>
-
 #include <new>
 
 #include "CPluginData.h"
+#include "ClientTimeZone.h"
 #include "JobLogControls.h"
 
 namespace {
@@ -112,65 +109,6 @@ Boolean ModelCapability(CFDictionaryRef modelInfo, CFStringRef key) {
     CFTypeRef value = CFDictionaryGetValue(modelInfo, key);
     if (value == NULL || CFGetTypeID(value) != CFBooleanGetTypeID()) return false;
     return CFBooleanGetValue(static_cast<CFBooleanRef>(value));
-}
-
-// A zone name that POSIX takes as it is: three or more letters.
-Boolean IsPlainZoneName(const char* name) {
-    size_t length = 0;
-    for (; name[length] != '\0'; ++length) {
-        const char c = name[length];
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
-    }
-    return length >= 3;
-}
-
-// A zone name that POSIX takes between < and >: three or more letters,
-// digits, '+' and '-'.
-Boolean IsQuotableZoneName(const char* name) {
-    size_t length = 0;
-    for (; name[length] != '\0'; ++length) {
-        const char c = name[length];
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-              c == '+' || c == '-')) {
-            return false;
-        }
-    }
-    return length >= 3;
-}
-
-// The client's time zone now, as a POSIX TZ value with no daylight rule:
-// the zone name, then the offset west of UTC in hours, with the minutes (and
-// seconds) when it has them: "JST-9", "PST8", "IST-5:30", "NST3:30",
-// "<-03>3". NULL when the local time cannot be had.
-CFStringRef CreateClientTimeZoneString() {
-    const time_t now = time(NULL);
-    const struct tm* loctime = localtime(&now);
-    if (loctime == NULL) return NULL;
-
-    const long west = -static_cast<long>(loctime->tm_gmtoff);
-    const long magnitude = labs(west);
-    const long hours = magnitude / 3600;  // the quotient, truncated toward zero
-    const long minutes = magnitude % 3600 / 60;
-    const long seconds = magnitude % 60;
-    const char* sign = west < 0 ? "-" : "";
-    char offset[32];
-    if (seconds != 0)
-        snprintf(offset, sizeof offset, "%s%ld:%02ld:%02ld", sign, hours, minutes, seconds);
-    else if (minutes != 0)
-        snprintf(offset, sizeof offset, "%s%ld:%02ld", sign, hours, minutes);
-    else
-        snprintf(offset, sizeof offset, "%s%ld", sign, hours);
-
-    const char* zone = loctime->tm_zone != NULL ? loctime->tm_zone : "";
-    if (IsPlainZoneName(zone)) {
-        return CFStringCreateWithFormat(kCFAllocatorDefault, NULL, CFSTR("%s%s"), zone, offset);
-    }
-    if (IsQuotableZoneName(zone)) {
-        return CFStringCreateWithFormat(kCFAllocatorDefault, NULL, CFSTR("<%s>%s"), zone, offset);
-    }
-    // No usable name: one made of the offset east of UTC, as "<+0530>".
-    return CFStringCreateWithFormat(kCFAllocatorDefault, NULL, CFSTR("<%c%02ld%02ld>%s"),
-                                    west > 0 ? '-' : '+', hours, minutes, offset);
 }
 
 }  // namespace
