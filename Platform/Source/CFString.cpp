@@ -74,6 +74,11 @@ CFStringRef CFStringCreateWithCString(CFAllocatorRef, const char* cStr, CFString
     return standin::NewString(std::move(text));
 }
 
+CFStringRef CFStringCreateWithCharacters(CFAllocatorRef, const UniChar* chars, CFIndex numChars) {
+    if (numChars < 0 || (chars == nullptr && numChars > 0)) return nullptr;
+    return standin::NewString(std::u16string(chars, chars + numChars));
+}
+
 CFIndex CFStringGetLength(CFStringRef theString) {
     return static_cast<CFIndex>(standin::Text(theString).size());
 }

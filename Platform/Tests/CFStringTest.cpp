@@ -117,6 +117,28 @@ TEST_F(CFStringTest, CompareWithoutOptionsIsExact) {
     }
 }
 
+// A typed key becomes a string of its one UTF-16 unit, whose Mac OS Roman
+// form the pane judges; a unit that is no character has none.
+TEST_F(CFStringTest, CharactersAreTakenUnitByUnit) {
+    const UniChar units[] = {u'U', 0x03C0 /* pi */, 0xFB01 /* fi */, 0xD800 /* lone */};
+    CFStringRef string = CFStringCreateWithCharacters(nullptr, units, 4);
+    ASSERT_NE(nullptr, string);
+    EXPECT_EQ(1, SimGetRetainCount(string));
+    ASSERT_EQ(4, CFStringGetLength(string));
+    for (CFIndex i = 0; i < 4; ++i) EXPECT_EQ(units[i], CFStringGetCharacterAtIndex(string, i));
+    Str255 pascal;
+    EXPECT_FALSE(CFStringGetPascalString(string, pascal, sizeof pascal, kCFStringEncodingMacRoman));
+    CFRelease(string);
+
+    string = CFStringCreateWithCharacters(nullptr, units, 3);
+    ASSERT_TRUE(CFStringGetPascalString(string, pascal, sizeof pascal, kCFStringEncodingMacRoman));
+    EXPECT_EQ(std::string("\x03U\xB9\xDE"), std::string(reinterpret_cast<char*>(pascal), 4));
+    CFRelease(string);
+
+    EXPECT_EQ("", Take(CFStringCreateWithCharacters(nullptr, nullptr, 0)));
+    EXPECT_EQ(nullptr, CFStringCreateWithCharacters(nullptr, units, -1));
+}
+
 template <typename... Arguments>
 std::string Format(CFStringRef format, Arguments... arguments) {
     return Take(CFStringCreateWithFormat(nullptr, nullptr, format, arguments...));

@@ -512,17 +512,8 @@ Boolean CJobLogPDE::IsValidCode(CFStringRef codeStringRef, CFIndex minChars, CFI
     const CFIndex length = CFStringGetLength(codeStringRef);
     if (minChars != -1 && length < minChars) return false;
     if (maxChars != -1 && (length > maxChars || length > 255)) return false;
-    if (filterProcPtr == NULL) return true;
-
-    // The filters judge the text in its Mac OS Roman bytes.
-    Str255 code;
-    if (!CFStringGetPascalString(codeStringRef, code, sizeof(code), kCFStringEncodingMacRoman)) {
-        return false;
-    }
-    for (int i = 1; i <= code[0]; ++i) {
-        if (filterProcPtr(static_cast<SInt16>(code[i])) != 1) return false;
-    }
-    return true;
+    // Judged as a typed or pasted character is.
+    return CEditText::TextPassesFilter(codeStringRef, filterProcPtr);
 }
 
 void CJobLogPDE::GetMinMaxPasswordLen(SInt16* minChars, SInt16* maxChars) {

@@ -1,5 +1,5 @@
 /* CFString.h: immutable strings: CFSTR, CFStringCreateWithCString,
- * CFStringCreateWithFormat, CFStringGetLength,
+ * CFStringCreateWithCharacters, CFStringCreateWithFormat, CFStringGetLength,
  * CFStringGetCharacterAtIndex, CFStringGetPascalString, CFStringCompare and
  * CFStringGetTypeID.
  * A string holds UTF-16 code units, so its length counts UTF-16 units.
@@ -39,6 +39,9 @@ CFTypeID CFStringGetTypeID(void);
 
 CFStringRef CFStringCreateWithCString(CFAllocatorRef alloc, const char* cStr,
                                       CFStringEncoding encoding);
+/* The numChars UTF-16 units at chars, as they are (a lone surrogate too). */
+CFStringRef CFStringCreateWithCharacters(CFAllocatorRef alloc, const UniChar* chars,
+                                         CFIndex numChars);
 CFStringRef CFStringCreateWithFormat(CFAllocatorRef alloc, CFDictionaryRef formatOptions,
                                      CFStringRef format, ...);
 
