@@ -1,6 +1,6 @@
 // The stand-in's property list reader on arbitrary bytes, both ways the
 // dialog extension's files reach it: from memory through CFData, as the pane
-// reads PluginData.plist, and as a bundle's Info.plist through CFBundleCreate,
+// reads PluginData.plist, and as a bundle's Info.plist through CFPlugInCreate,
 // which also registers the plug-in factories and types the list names.
 // Beyond the sanitizers: a list that reads is equal to itself, the bundle
 // exists exactly when the list is a dictionary, releasing the bundle takes its

@@ -54,7 +54,7 @@ CFBundleRef CreateBundle() {
     CFStringRef path =
         CFStringCreateWithCString(nullptr, gDirectory.c_str(), kCFStringEncodingUTF8);
     CFURLRef url = CFURLCreateWithFileSystemPath(nullptr, path, kCFURLPOSIXPathStyle, true);
-    CFBundleRef bundle = CFBundleCreate(nullptr, url);
+    CFBundleRef bundle = CFPlugInCreate(nullptr, url);
     CFRelease(url);
     CFRelease(path);
     return bundle;

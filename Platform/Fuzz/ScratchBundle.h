@@ -1,6 +1,6 @@
 // A bundle directory of the fuzz targets' own, under $TMPDIR, into which each
 // input is written as one of the bundle's files, so the stand-in reads it the
-// way it reads a real bundle's: by path, through CFBundleCreate.
+// way it reads a real bundle's: by path, through CFPlugInCreate.
 #ifndef JOBLOG_PLATFORM_FUZZ_SCRATCHBUNDLE_H
 #define JOBLOG_PLATFORM_FUZZ_SCRATCHBUNDLE_H
 

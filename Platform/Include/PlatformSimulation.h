@@ -6,9 +6,9 @@
  * user's keys, pastes, clicks and popup choices through the toolkit's own
  * path (key filter, command events, standard handling), and reads back
  * what the platform keeps: control state, ticket entries, beeps, alerts,
- * plug-in instance counts, the number of live Core Foundation objects and
- * what only a test reads of one (its retain count, a string's text, a data
- * object's bytes). */
+ * plug-in instance counts and exported functions, the number of live Core
+ * Foundation objects and what only a test reads of one (its retain count,
+ * a string's text, a data object's bytes). */
 #ifndef JOBLOG_PLATFORM_SIMULATION_H
 #define JOBLOG_PLATFORM_SIMULATION_H
 
@@ -51,6 +51,10 @@ Boolean SimGetDataBytes(CFTypeRef data, const UInt8** bytes, CFIndex* length);
 /* CFPlugInAddInstanceForFactory calls minus CFPlugInRemoveInstanceForFactory
  * calls for the factory. */
 long SimGetFactoryInstanceCount(CFUUIDRef factoryID);
+/* The function the bundle's executable exports under name, loading the
+ * executable as the first use of a factory does; NULL when it exports no
+ * such function. */
+void* SimGetBundleFunction(CFBundleRef bundle, const char* name);
 
 /* ---- Print sessions and tickets ---- */
 

@@ -22,6 +22,12 @@ struct OpaqueCFBundle : standin::CFObject {
 namespace standin {
 
 OpaqueCFBundle* Bundle(CFBundleRef bundle);
+// The bundle object of a directory (the live one, retained, if there is
+// one); NULL when the directory or its Info.plist dictionary is missing.
+CFBundleRef CreateBundle(CFURLRef bundleURL);
+// The function the executable exports under name, loading it if needed;
+// NULL when there is none (a failure to load is reported on standard error).
+void* BundleFunction(CFBundleRef bundle, const std::string& name);
 // The path of name.type as CFBundleCopyResourceURL finds it; "" if none.
 std::string FindResource(OpaqueCFBundle* bundle, const std::string& name, const std::string& type,
                          const std::string& subDirectory);

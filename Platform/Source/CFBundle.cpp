@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BundleInternal.h"
+#include "PlatformSimulation.h"
 
 using standin::Checked;
 using standin::kTypeIDBundle;
@@ -150,11 +151,7 @@ std::string FindResource(OpaqueCFBundle* bundle, const std::string& name, const 
 
 }  // namespace standin
 
-CFTypeID CFBundleGetTypeID(void) {
-    return kTypeIDBundle;
-}
-
-CFBundleRef CFBundleCreate(CFAllocatorRef, CFURLRef bundleURL) {
+CFBundleRef standin::CreateBundle(CFURLRef bundleURL) {
     if (bundleURL == nullptr) return nullptr;
     char resolved[PATH_MAX];
     if (realpath(standin::Path(bundleURL).c_str(), resolved) == nullptr || !IsDirectory(resolved)) {
@@ -220,9 +217,13 @@ static Boolean LoadExecutable(CFBundleRef bundle) {
     return true;
 }
 
-void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef functionName) {
-    if (functionName == nullptr || !LoadExecutable(bundle)) return nullptr;
-    return dlsym(standin::Bundle(bundle)->handle, standin::UTF8(functionName).c_str());
+void* standin::BundleFunction(CFBundleRef bundle, const std::string& name) {
+    if (!LoadExecutable(bundle)) return nullptr;
+    return dlsym(standin::Bundle(bundle)->handle, name.c_str());
+}
+
+void* SimGetBundleFunction(CFBundleRef bundle, const char* name) {
+    return name != nullptr ? standin::BundleFunction(bundle, name) : nullptr;
 }
 
 CFURLRef CFBundleCopyResourceURL(CFBundleRef bundle, CFStringRef resourceName,
@@ -243,7 +244,7 @@ CFStringRef CFBundleCopyLocalizedString(CFBundleRef bundle, CFStringRef key, CFS
     CFDictionaryRef table =
         StringsTable(b, tableName != nullptr ? standin::UTF8(tableName) : "Localizable");
     CFTypeRef found = table != nullptr ? CFDictionaryGetValue(table, key) : nullptr;
-    if (found != nullptr) return CFStringCreateCopy(nullptr, static_cast<CFStringRef>(found));
-    if (value != nullptr && CFStringGetLength(value) > 0) return CFStringCreateCopy(nullptr, value);
-    return CFStringCreateCopy(nullptr, key);
+    if (found != nullptr) return standin::CopyString(static_cast<CFStringRef>(found));
+    if (value != nullptr && CFStringGetLength(value) > 0) return standin::CopyString(value);
+    return standin::CopyString(key);
 }

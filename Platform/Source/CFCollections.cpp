@@ -144,18 +144,11 @@ CFTypeID CFDictionaryGetTypeID(void) {
     return kTypeIDDictionary;
 }
 
-Boolean CFDictionaryGetValueIfPresent(CFDictionaryRef theDict, const void* key,
-                                      const void** value) {
+const void* CFDictionaryGetValue(CFDictionaryRef theDict, const void* key) {
     const auto* dictionary =
-        Checked<OpaqueCFDictionary>(theDict, kTypeIDDictionary, "CFDictionaryGetValueIfPresent");
-    if (key == nullptr) return false;
+        Checked<OpaqueCFDictionary>(theDict, kTypeIDDictionary, "CFDictionaryGetValue");
+    if (key == nullptr) return nullptr;
     bool found;
     const void* stored = dictionary->Find(key, &found);
-    if (found && value != nullptr) *value = stored;
-    return found;
-}
-
-const void* CFDictionaryGetValue(CFDictionaryRef theDict, const void* key) {
-    const void* value = nullptr;
-    return CFDictionaryGetValueIfPresent(theDict, key, &value) ? value : nullptr;
+    return found ? stored : nullptr;
 }

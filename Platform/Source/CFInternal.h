@@ -55,6 +55,7 @@ const T* Checked(CFTypeRef ref, CFTypeID id, const char* caller);
 // Strings.
 const std::u16string& Text(CFStringRef string);
 CFStringRef NewString(std::u16string text);
+CFStringRef CopyString(CFStringRef string);              // a new string of the same text
 CFStringRef NewStringFromUTF8(const std::string& utf8);  // NULL when not UTF-8
 std::string UTF8(CFStringRef string);                    // "" when not convertible
 std::string UTF8(const std::u16string& text);

@@ -27,13 +27,6 @@ CFTypeID CFNumberGetTypeID(void) {
     return kTypeIDNumber;
 }
 
-CFNumberRef CFNumberCreate(CFAllocatorRef, CFNumberType theType, const void* valuePtr) {
-    if (theType != kCFNumberLongType || valuePtr == nullptr) return nullptr;
-    long value;
-    std::memcpy(&value, valuePtr, sizeof value);
-    return standin::NewInteger(value);
-}
-
 Boolean CFNumberGetValue(CFNumberRef number, CFNumberType theType, void* valuePtr) {
     const auto* n = Checked<OpaqueCFNumber>(number, kTypeIDNumber, "CFNumberGetValue");
     if (theType != kCFNumberLongType || valuePtr == nullptr) return false;

@@ -133,8 +133,8 @@ void UnregisterPlugIn(OpaqueCFBundle* bundle) {
 
 }  // namespace standin
 
-CFPlugInRef CFPlugInCreate(CFAllocatorRef allocator, CFURLRef plugInURL) {
-    return CFBundleCreate(allocator, plugInURL);
+CFPlugInRef CFPlugInCreate(CFAllocatorRef, CFURLRef plugInURL) {
+    return standin::CreateBundle(plugInURL);
 }
 
 CFArrayRef CFPlugInFindFactoriesForPlugInType(CFUUIDRef typeUUID) {
@@ -161,9 +161,7 @@ void* CFPlugInInstanceCreate(CFAllocatorRef allocator, CFUUIDRef factoryUUID, CF
     if (!makesType) return nullptr;
     // Copy what is needed: loading the executable may run code that registers.
     OpaqueCFBundle* bundle = factory->bundle;
-    CFStringRef name = standin::NewStringFromUTF8(factory->functionName);
-    void* symbol = name != nullptr ? CFBundleGetFunctionPointerForName(bundle, name) : nullptr;
-    if (name != nullptr) CFRelease(name);
+    void* symbol = standin::BundleFunction(bundle, factory->functionName);
     if (symbol == nullptr) {
         standin::Warn("%s: no factory function %s", bundle->path.c_str(),
                       factory->functionName.c_str());

@@ -26,6 +26,10 @@ CFStringRef NewString(std::u16string text) {
     return new OpaqueCFString(std::move(text), false);
 }
 
+CFStringRef CopyString(CFStringRef string) {
+    return NewString(Text(string));
+}
+
 CFStringRef NewStringFromUTF8(const std::string& utf8) {
     std::u16string text;
     if (!DecodeText(utf8, kCFStringEncodingUTF8, &text)) return nullptr;
@@ -70,8 +74,9 @@ CFStringRef CFStringCreateWithCString(CFAllocatorRef, const char* cStr, CFString
     return standin::NewString(std::move(text));
 }
 
-CFStringRef CFStringCreateCopy(CFAllocatorRef, CFStringRef theString) {
-    return standin::NewString(standin::Text(theString));
+CFStringRef CFStringCreateWithCharacters(CFAllocatorRef, const UniChar* chars, CFIndex numChars) {
+    if (numChars < 0 || (chars == nullptr && numChars > 0)) return nullptr;
+    return standin::NewString(std::u16string(chars, chars + numChars));
 }
 
 CFIndex CFStringGetLength(CFStringRef theString) {

@@ -2,6 +2,7 @@
 // (UTF-8 text), %c, %ld with an optional 0 flag and width (%02ld), and %%.
 // Any other directive is a call this stand-in does not offer: it stops the
 // program with a message rather than guess at the arguments.
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -51,10 +52,7 @@ void FormatDirective(const std::string& format, size_t* i, va_list* arguments, s
         format.substr(start, 8).c_str());
 }
 
-}  // namespace
-
-CFStringRef CFStringCreateWithFormatAndArguments(CFAllocatorRef, CFDictionaryRef,
-                                                 CFStringRef format, va_list arguments) {
+CFStringRef CreateWithFormat(CFStringRef format, va_list arguments) {
     const std::string formatText = standin::UTF8(format);
     if (formatText.empty() && CFStringGetLength(format) != 0) return nullptr;
     std::string out;
@@ -72,12 +70,12 @@ CFStringRef CFStringCreateWithFormatAndArguments(CFAllocatorRef, CFDictionaryRef
     return standin::NewStringFromUTF8(out);  // NULL when %s brought bytes that are not UTF-8
 }
 
-CFStringRef CFStringCreateWithFormat(CFAllocatorRef alloc, CFDictionaryRef formatOptions,
-                                     CFStringRef format, ...) {
+}  // namespace
+
+CFStringRef CFStringCreateWithFormat(CFAllocatorRef, CFDictionaryRef, CFStringRef format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    CFStringRef result =
-        CFStringCreateWithFormatAndArguments(alloc, formatOptions, format, arguments);
+    CFStringRef result = CreateWithFormat(format, arguments);
     va_end(arguments);
     return result;
 }

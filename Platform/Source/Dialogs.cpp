@@ -61,8 +61,8 @@ OSStatus CreateStandardAlert(AlertType alertType, CFStringRef error, CFStringRef
         GetStandardAlertDefaultParams(&params, kStdCFStringAlertVersionOne);
     }
     *outAlert = new OpaqueDialogPtr{
-        alertType, CFStringCreateCopy(nullptr, error),
-        explanation != nullptr ? CFStringCreateCopy(nullptr, explanation) : nullptr, params};
+        alertType, standin::CopyString(error),
+        explanation != nullptr ? standin::CopyString(explanation) : nullptr, params};
     return noErr;
 }
 

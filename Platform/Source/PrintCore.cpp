@@ -98,7 +98,7 @@ OSStatus Set(PMTicketRef ticket, CFStringRef clientID, CFStringRef key, CFTypeRe
         CFRelease(value);
         return kPMKeyLocked;
     }
-    CFStringRef creator = CFStringCreateCopy(nullptr, clientID);
+    CFStringRef creator = standin::CopyString(clientID);
     if (entry != nullptr) {
         CFRelease(entry->value);
         CFRelease(entry->creator);
@@ -106,7 +106,7 @@ OSStatus Set(PMTicketRef ticket, CFStringRef clientID, CFStringRef key, CFTypeRe
         entry->creator = creator;
         entry->locked = locked;
     } else {
-        t->entries.push_back({CFStringCreateCopy(nullptr, key), value, creator, locked != 0});
+        t->entries.push_back({standin::CopyString(key), value, creator, locked != 0});
     }
     return noErr;
 }
@@ -129,7 +129,7 @@ void SetSessionData(OpaquePMPrintSession* session, CFStringRef key, CFTypeRef va
         }
         return;
     }
-    if (value != nullptr) data.push_back({CFStringCreateCopy(nullptr, key), value, ticket});
+    if (value != nullptr) data.push_back({standin::CopyString(key), value, ticket});
 }
 
 }  // namespace
@@ -168,8 +168,7 @@ OSStatus PMTicketSetCFString(PMTicketRef ticket, CFStringRef clientID, CFStringR
                              CFStringRef value, Boolean locked) {
     if (ticket == nullptr || clientID == nullptr || key == nullptr || value == nullptr)
         return paramErr;
-    return Set(ticket, clientID, key, CFStringCreateCopy(nullptr, value), locked,
-               "PMTicketSetCFString");
+    return Set(ticket, clientID, key, standin::CopyString(value), locked, "PMTicketSetCFString");
 }
 
 OSStatus PMTicketSetBoolean(PMTicketRef ticket, CFStringRef clientID, CFStringRef key,
@@ -207,8 +206,7 @@ OSStatus SimSessionSetTicket(PMPrintSession session, CFStringRef key, PMTicketRe
     if (session == nullptr || key == nullptr || ticket == nullptr) return paramErr;
     OpaquePMPrintSession* s = Session(session, "SimSessionSetTicket");
     ++Ticket(ticket, "SimSessionSetTicket")->references;
-    long address = reinterpret_cast<long>(ticket);
-    SetSessionData(s, key, CFNumberCreate(nullptr, kCFNumberLongType, &address), ticket);
+    SetSessionData(s, key, standin::NewInteger(reinterpret_cast<long>(ticket)), ticket);
     return noErr;
 }
 

@@ -117,21 +117,31 @@ TEST_F(CFStringTest, CompareWithoutOptionsIsExact) {
     }
 }
 
-TEST_F(CFStringTest, CopyIsAnEqualNewString) {
-    CFStringRef copy = CFStringCreateCopy(nullptr, CFSTR("User ID"));
-    EXPECT_NE(CFSTR("User ID"), copy);
-    EXPECT_TRUE(CFEqual(CFSTR("User ID"), copy));
-    EXPECT_EQ(1, SimGetRetainCount(copy));
-    EXPECT_EQ(u'U', CFStringGetCharacterAtIndex(copy, 0));
-    CFRelease(copy);
+// A typed key becomes a string of its one UTF-16 unit, whose Mac OS Roman
+// form the pane judges; a unit that is no character has none.
+TEST_F(CFStringTest, CharactersAreTakenUnitByUnit) {
+    const UniChar units[] = {u'U', 0x03C0 /* pi */, 0xFB01 /* fi */, 0xD800 /* lone */};
+    CFStringRef string = CFStringCreateWithCharacters(nullptr, units, 4);
+    ASSERT_NE(nullptr, string);
+    EXPECT_EQ(1, SimGetRetainCount(string));
+    ASSERT_EQ(4, CFStringGetLength(string));
+    for (CFIndex i = 0; i < 4; ++i) EXPECT_EQ(units[i], CFStringGetCharacterAtIndex(string, i));
+    Str255 pascal;
+    EXPECT_FALSE(CFStringGetPascalString(string, pascal, sizeof pascal, kCFStringEncodingMacRoman));
+    CFRelease(string);
+
+    string = CFStringCreateWithCharacters(nullptr, units, 3);
+    ASSERT_TRUE(CFStringGetPascalString(string, pascal, sizeof pascal, kCFStringEncodingMacRoman));
+    EXPECT_EQ(std::string("\x03U\xB9\xDE"), std::string(reinterpret_cast<char*>(pascal), 4));
+    CFRelease(string);
+
+    EXPECT_EQ("", Take(CFStringCreateWithCharacters(nullptr, nullptr, 0)));
+    EXPECT_EQ(nullptr, CFStringCreateWithCharacters(nullptr, units, -1));
 }
 
-std::string Format(CFStringRef format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    CFStringRef result = CFStringCreateWithFormatAndArguments(nullptr, nullptr, format, arguments);
-    va_end(arguments);
-    return Take(result);
+template <typename... Arguments>
+std::string Format(CFStringRef format, Arguments... arguments) {
+    return Take(CFStringCreateWithFormat(nullptr, nullptr, format, arguments...));
 }
 
 TEST_F(CFStringTest, FormatsWhatThePaneFormats) {

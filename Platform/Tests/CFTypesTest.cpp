@@ -58,10 +58,14 @@ TEST_F(CFTypesTest, ArrayWithoutCallBacksStoresPointersAsTheyAre) {
 TEST_F(CFTypesTest, EqualityFollowsTypeAndContent) {
     CFStringRef text = MakeString("3");
     CFStringRef sameText = MakeString("3");
-    long three = 3, four = 4;
-    CFNumberRef number = CFNumberCreate(nullptr, kCFNumberLongType, &three);
-    CFNumberRef same = CFNumberCreate(nullptr, kCFNumberLongType, &three);
-    CFNumberRef other = CFNumberCreate(nullptr, kCFNumberLongType, &four);
+    auto numbers = static_cast<CFArrayRef>(
+        ParsePlist(Plist("<array><integer>3</integer><integer>3</integer><integer>4</integer>"
+                         "</array>")));
+    ASSERT_NE(nullptr, numbers);
+    auto number = static_cast<CFNumberRef>(CFArrayGetValueAtIndex(numbers, 0));
+    auto same = static_cast<CFNumberRef>(CFArrayGetValueAtIndex(numbers, 1));
+    auto other = static_cast<CFNumberRef>(CFArrayGetValueAtIndex(numbers, 2));
+    EXPECT_NE(number, same);
     EXPECT_TRUE(CFEqual(text, sameText));
     EXPECT_TRUE(CFEqual(number, same));
     EXPECT_FALSE(CFEqual(number, other));
@@ -71,8 +75,7 @@ TEST_F(CFTypesTest, EqualityFollowsTypeAndContent) {
     EXPECT_EQ(CFNumberGetTypeID(), CFGetTypeID(number));
     EXPECT_EQ(CFBooleanGetTypeID(), CFGetTypeID(kCFBooleanTrue));
     EXPECT_NE(CFStringGetTypeID(), CFNumberGetTypeID());
-    for (CFTypeRef object : {CFTypeRef(text), CFTypeRef(sameText), CFTypeRef(number),
-                             CFTypeRef(same), CFTypeRef(other)}) {
+    for (CFTypeRef object : {CFTypeRef(text), CFTypeRef(sameText), CFTypeRef(numbers)}) {
         CFRelease(object);
     }
 }
@@ -85,11 +88,13 @@ TEST_F(CFTypesTest, BooleansAreConstants) {
 }
 
 // A long carries an address above 4 GiB whole; no other number type is
-// offered, to make a number or to read one.
+// offered to read one.
 TEST_F(CFTypesTest, NumbersAreLongs) {
     const long address = 0x123456789AB;
-    CFNumberRef number = CFNumberCreate(nullptr, kCFNumberLongType, &address);
+    auto number = static_cast<CFNumberRef>(
+        ParsePlist(Plist("<integer>" + std::to_string(address) + "</integer>")));
     ASSERT_NE(nullptr, number);
+    ASSERT_EQ(CFNumberGetTypeID(), CFGetTypeID(number));
     long read = 0;
     EXPECT_TRUE(CFNumberGetValue(number, kCFNumberLongType, &read));
     EXPECT_EQ(address, read);
@@ -97,7 +102,6 @@ TEST_F(CFTypesTest, NumbersAreLongs) {
     read = 7;
     EXPECT_FALSE(CFNumberGetValue(number, kCFNumberSInt32Type, &read));
     EXPECT_EQ(7, read);
-    EXPECT_EQ(nullptr, CFNumberCreate(nullptr, kCFNumberSInt32Type, &address));
     CFRelease(number);
 }
 

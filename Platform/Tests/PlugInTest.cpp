@@ -110,10 +110,10 @@ TEST_F(PlugInTest, FactoryIsNotAskedForATypeItDoesNotMake) {
 
 TEST_F(PlugInTest, HostAndPlugInShareOneRegistryOfBundles) {
     auto ownBundle = reinterpret_cast<CFBundleRef (*)(void)>(
-        CFBundleGetFunctionPointerForName(plugIn_, CFSTR("TestPlugInOwnBundle")));
+        SimGetBundleFunction(plugIn_, "TestPlugInOwnBundle"));
     ASSERT_NE(nullptr, ownBundle);
     EXPECT_EQ(plugIn_, ownBundle());
-    EXPECT_EQ(nullptr, CFBundleGetFunctionPointerForName(plugIn_, CFSTR("NoSuchFunction")));
+    EXPECT_EQ(nullptr, SimGetBundleFunction(plugIn_, "NoSuchFunction"));
 }
 
 TEST_F(PlugInTest, CountsAreKeptForFactoriesNoBundleRegisters) {

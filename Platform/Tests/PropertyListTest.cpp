@@ -5,25 +5,8 @@ namespace {
 
 using PropertyListTest = PlatformTest;
 
-CFPropertyListRef Parse(const std::string& text, std::string* error = nullptr) {
-    CFDataRef data = SimCreateData(reinterpret_cast<const UInt8*>(text.data()),
-                                   static_cast<CFIndex>(text.size()));
-    CFStringRef errorString = nullptr;
-    CFPropertyListRef result =
-        CFPropertyListCreateFromXMLData(nullptr, data, kCFPropertyListImmutable, &errorString);
-    CFRelease(data);
-    std::string message = Take(errorString);
-    if (error != nullptr) *error = message;
-    return result;
-}
-
-std::string Plist(const std::string& body) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body +
-           "</plist>\n";
-}
-
 TEST_F(PropertyListTest, DictionaryRootWithEveryType) {
-    CFPropertyListRef list = Parse(Plist(
+    CFPropertyListRef list = ParsePlist(Plist(
         "<dict>"
         "<key>Models</key><array>"
         "  <dict><key>ModelName</key><string>Zelvo MP 2550</string>"
@@ -46,7 +29,7 @@ TEST_F(PropertyListTest, DictionaryRootWithEveryType) {
               Str(static_cast<CFStringRef>(CFDictionaryGetValue(model, CFSTR("ModelName")))));
     EXPECT_EQ(kCFBooleanTrue, CFDictionaryGetValue(model, CFSTR("HasDocumentServer")));
     EXPECT_EQ(kCFBooleanFalse, CFDictionaryGetValue(model, CFSTR("LongPasswordSupport")));
-    EXPECT_FALSE(CFDictionaryGetValueIfPresent(model, CFSTR("modelname"), nullptr));
+    EXPECT_EQ(nullptr, CFDictionaryGetValue(model, CFSTR("modelname")));  // keys are exact
 
     long count = 0;
     ASSERT_TRUE(
@@ -61,8 +44,6 @@ TEST_F(PropertyListTest, DictionaryRootWithEveryType) {
     EXPECT_EQ("Auftragsprotokoll f\xC3\xBCr alle",
               Str(static_cast<CFStringRef>(CFDictionaryGetValue(root, CFSTR("Name")))));
 
-    const void* value = nullptr;
-    EXPECT_FALSE(CFDictionaryGetValueIfPresent(root, CFSTR("Absent"), &value));
     EXPECT_EQ(nullptr, CFDictionaryGetValue(root, CFSTR("Absent")));
     CFRelease(list);
 }
@@ -84,7 +65,7 @@ std::string BinaryPlist(const std::string& ascii) {
 }
 
 TEST_F(PropertyListTest, BinaryListIsRead) {
-    CFPropertyListRef list = Parse(BinaryPlist("Zelvo"));
+    CFPropertyListRef list = ParsePlist(BinaryPlist("Zelvo"));
     ASSERT_NE(nullptr, list);
     ASSERT_EQ(CFStringGetTypeID(), CFGetTypeID(list));
     EXPECT_EQ("Zelvo", Str(static_cast<CFStringRef>(list)));
@@ -92,7 +73,8 @@ TEST_F(PropertyListTest, BinaryListIsRead) {
 }
 
 TEST_F(PropertyListTest, ArrayRoot) {
-    CFPropertyListRef list = Parse(Plist("<array><string>a</string><integer>2</integer></array>"));
+    CFPropertyListRef list =
+        ParsePlist(Plist("<array><string>a</string><integer>2</integer></array>"));
     ASSERT_NE(nullptr, list);
     ASSERT_EQ(CFArrayGetTypeID(), CFGetTypeID(list));
     EXPECT_EQ(2, CFArrayGetCount(static_cast<CFArrayRef>(list)));
@@ -118,7 +100,7 @@ TEST_F(PropertyListTest, WhatIsNotAPropertyListGivesNullAndAnError) {
     };
     for (const auto& c : cases) {
         std::string error;
-        CFPropertyListRef list = Parse(c.text, &error);
+        CFPropertyListRef list = ParsePlist(c.text, &error);
         EXPECT_EQ(nullptr, list) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
         if (list != nullptr) CFRelease(list);
@@ -136,7 +118,7 @@ TEST_F(PropertyListTest, MutableOptionsAreRefused) {
 // The pane's files hold no real number, and the platform offers none.
 TEST_F(PropertyListTest, RealNumbersAreRefused) {
     std::string error;
-    EXPECT_EQ(nullptr, Parse(Plist("<dict><key>Ratio</key><real>0.25</real></dict>"), &error));
+    EXPECT_EQ(nullptr, ParsePlist(Plist("<dict><key>Ratio</key><real>0.25</real></dict>"), &error));
     EXPECT_EQ("real numbers are not offered", error);
 }
 

@@ -16,6 +16,27 @@ inline std::string InfoPlist(const std::string& identifier, const std::string& e
            identifier + "</string>\n" + extraXML + "</dict></plist>\n";
 }
 
+// A property list document with the body (XML) as its root object.
+inline std::string Plist(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body +
+           "</plist>\n";
+}
+
+// The property list the text holds, as a bundle's resource is read; the
+// caller releases it. NULL (with the parser's message in *error) when the
+// text is none.
+inline CFPropertyListRef ParsePlist(const std::string& text, std::string* error = nullptr) {
+    CFDataRef data = SimCreateData(reinterpret_cast<const UInt8*>(text.data()),
+                                   static_cast<CFIndex>(text.size()));
+    CFStringRef errorString = nullptr;
+    CFPropertyListRef result =
+        CFPropertyListCreateFromXMLData(nullptr, data, kCFPropertyListImmutable, &errorString);
+    CFRelease(data);
+    std::string message = Take(errorString);
+    if (error != nullptr) *error = message;
+    return result;
+}
+
 // Clears the variables that choose the user's language and puts them back.
 class LocaleGuard {
   public:

@@ -10,6 +10,8 @@
 #ifndef JOBLOG_CJOBLOGPDE_H
 #define JOBLOG_CJOBLOGPDE_H
 
+#include <array>
+
 #include "CEditText.h"
 #include "CPDEPlugin.h"
 #include "JobTypes.h"
@@ -34,6 +36,29 @@ extern "C" JOBLOG_EXPORT void* JobLogPluginFactory(CFAllocatorRef allocator, CFU
 // the caller, who releases it. -9530 when no pane can be had.
 OSStatus JobLogPrologue(PMPDEContext* context, OSType* creator, CFStringRef* userOptionKind,
                         CFStringRef* title, UInt32* maxH, UInt32* maxV);
+
+// What a commit asks of the text of one of the pane's fields.
+enum FieldTest {
+    kNotTested,
+    kNotEmpty,           // any text but the empty one
+    kKeepsRule,          // the field's characters and length
+    kKeepsRuleWhenGiven  // the empty text, or one that keeps the rule
+};
+
+// One text field of the pane and its rule: its control, the characters and
+// the length it takes (typed, pasted, read from the ticket and committed
+// alike), its print-settings entry and the alert of a value that breaks
+// the rule.
+struct JobLogField {
+    CEditText* editText;
+    SInt32 controlID;
+    KeyFilterProcPtr filter;
+    SInt16 minChars;
+    SInt16 maxChars;
+    CFStringRef ticketKey;
+    CFStringRef alertKey;
+    CFStringRef alertComment;
+};
 
 class CJobLogPDE : public CPDEPlugin {
   public:
@@ -93,32 +118,50 @@ class CJobLogPDE : public CPDEPlugin {
     EventHandlerRef mCommandHandlerRef;  // installed on the user pane by CreateUI
 
   private:
+    // The text fields, in the order a commit tests them.
+    enum { kUserIDField, kPasswordField, kUserCodeField, kFileNameField, kFieldCount };
+    typedef std::array<JobLogField, kFieldCount> Fields;
     // The fields' texts and the switches as one commit reads them; the copies
     // are released with it.
     struct Entries;
 
+    // The text fields with their rules for this printer model, whose
+    // password length is the model's: the one table that building the
+    // controls, reading the ticket and testing a commit all follow.
+    Fields GetFields();
+    // The pane's other controls: where each is kept, and its ID.
+    struct OtherControl {
+        ControlRef* ref;
+        SInt32 id;
+    };
+    typedef std::array<OtherControl, 6> OtherControls;
+    OtherControls GetOtherControls();
+
     // Reads the printer model's capabilities; false for a model the bundle's
     // model data does not list.
     Boolean ReadModel(PMPrintSession printSession);
-    // Finds the controls in the nib window and sets up the fields.
-    void FindControls(WindowRef nibWindow);
+    // Finds the controls in the nib window and holds each field to its rule.
+    void FindControls(WindowRef nibWindow, const Fields& fields);
     // The note beside the password field, for a model with long passwords.
     void ShowLongPasswordNote();
     // The command handler on the user pane, once.
     void InstallCommandHandler(ControlRef parentUserPane);
     // Drops every control that is still in the nib window, which is about to
     // be disposed with the controls in it.
-    void ForgetControlsLeftIn(WindowRef nibWindow);
-    // The field gets the ticket's string under key when it keeps to the
+    void ForgetControlsLeftIn(WindowRef nibWindow, const Fields& fields);
+    // Whether the text keeps the field's rule, its characters and length.
+    Boolean KeepsRule(const JobLogField& field, CFStringRef text);
+    // The field gets the ticket's string under its key when it keeps the
     // rule, the empty string when it does not; a missing entry leaves it.
-    void ReadField(PMTicketRef settingsRef, CFStringRef key, CEditText& field, CFIndex minChars,
-                   CFIndex maxChars, KeyFilterProcPtr filterProcPtr);
+    void ReadField(PMTicketRef settingsRef, const JobLogField& field);
     // Copies the values into *entries and tests them in the user's order,
     // with an alert per failed test; true when all passed.
-    Boolean CheckEntries(Entries* entries);
-    Boolean CheckPassword(SInt16 jobType, CFStringRef passwordRef);
+    Boolean CheckEntries(const Fields& fields, Entries* entries);
+    // Copies the field's text into *text and tests it as asked; the field's
+    // alert when it fails.
+    Boolean CheckField(const JobLogField& field, FieldTest test, CFStringRef* text);
     // Writes every entry into the print-settings ticket.
-    void WriteEntries(PMTicketRef settingsRef, const Entries& entries);
+    void WriteEntries(PMTicketRef settingsRef, const Fields& fields, const Entries& entries);
     // The caution alert of a failed test, with its beep.
     void ShowAlert(CFStringRef messageKey, CFStringRef comment);
     // The localized summary value of a job type item; the caller releases it.

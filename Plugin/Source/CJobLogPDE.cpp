@@ -3,13 +3,10 @@
 // exchange with the print-settings ticket, the summary, and the job rules.
 #include "CJobLogPDE.h"
 
-#include <stdio.h>
-#include <stdlib.h>
-#include <time.h>
-
 #include <new>
 
 #include "CPluginData.h"
+#include "ClientTimeZone.h"
 #include "JobLogControls.h"
 
 namespace {
@@ -23,21 +20,15 @@ const OSStatus kDontSwitchPane = -9531;     // a test failed: the user stays in 
 const UInt32 kMaxH = 150;
 const UInt32 kMaxV = 270;
 
-// Field lengths; the password's come from GetMinMaxPasswordLen.
-const SInt16 kUserIDMaxChars = 8;
-const SInt16 kUserCodeMaxChars = 8;
-const SInt16 kFileNameMaxChars = 16;
+// The password's length, which depends on the printer model.
 const SInt16 kPasswordMinChars = 4;
 const SInt16 kShortPasswordMaxChars = 4;
 const SInt16 kLongPasswordMaxChars = 8;
 
-// Print settings written with this creator; printer information read.
+// Print settings written with this creator (the text fields' own keys are
+// in their table, GetFields); printer information read.
 #define kCreator CFSTR("com.zelvo.printingmanager")
-#define kUserIDKey CFSTR("com.zelvo.pm.UserID")
-#define kPasswordKey CFSTR("com.zelvo.pm.Password")
 #define kEnableUserCodeKey CFSTR("com.zelvo.pm.EnableUserCode")
-#define kUserCodeKey CFSTR("com.zelvo.pm.UserCode")
-#define kFileNameKey CFSTR("com.zelvo.pm.FileName")
 #define kJobTypeKey CFSTR("com.zelvo.pm.JobType")
 #define kTimeZoneKey CFSTR("com.zelvo.pm.TimeZone")
 #define kMakeAndModelKey CFSTR("com.apple.print.PrinterInfo.PMMakeAndModelName")
@@ -65,13 +56,10 @@ Boolean IsEmpty(CFStringRef text) {
     return text == NULL || CFStringGetLength(text) == 0;
 }
 
-// When a commit tests the user ID and the password.
-enum UserIDRule { kUserIDByCodeRule, kUserIDNotEmpty };
-enum PasswordRule { kPasswordNotTested, kPasswordAlwaysTested, kPasswordTestedWhenGiven };
-
 // One job type: its ticket value, its summary text (the key of its
 // localization) with the translator's note, the fields it enables (and, for
-// the file name, lists in the summary), and what a commit requires.
+// the file name, lists in the summary), and what a commit asks of the user
+// ID and the password.
 struct JobType {
     SInt16 item;
     CFStringRef ticketValue;
@@ -79,25 +67,25 @@ struct JobType {
     CFStringRef summaryComment;
     Boolean usesPassword;
     Boolean usesFileName;
-    UserIDRule userID;
-    PasswordRule password;
+    FieldTest userID;
+    FieldTest password;
 };
 
 const JobType kJobTypes[] = {
     {kJobTypeNormalPrint, CFSTR("Normal"), CFSTR("Normal Print"), CFSTR("Summary-Normal Print"),
-     false, false, kUserIDByCodeRule, kPasswordNotTested},
+     false, false, kKeepsRule, kNotTested},
     {kJobTypeSamplePrint, CFSTR("Sample Print"), CFSTR("Sample Print"),
-     CFSTR("Summary-Sample Print"), false, false, kUserIDNotEmpty, kPasswordNotTested},
+     CFSTR("Summary-Sample Print"), false, false, kNotEmpty, kNotTested},
     {kJobTypeLockedPrint, CFSTR("Locked Print"), CFSTR("Locked Print"),
-     CFSTR("Summary-Locked Print"), true, false, kUserIDNotEmpty, kPasswordAlwaysTested},
+     CFSTR("Summary-Locked Print"), true, false, kNotEmpty, kKeepsRule},
     {kJobTypePausedPrint, CFSTR("Paused Print"), CFSTR("Paused Print"),
-     CFSTR("Summary-Paused Print"), false, true, kUserIDNotEmpty, kPasswordTestedWhenGiven},
+     CFSTR("Summary-Paused Print"), false, true, kNotEmpty, kKeepsRuleWhenGiven},
     {kJobTypeSavedPrint, CFSTR("Saved Print"), CFSTR("Saved Print"), CFSTR("Summary-Saved Print"),
-     true, true, kUserIDNotEmpty, kPasswordTestedWhenGiven},
+     true, true, kNotEmpty, kKeepsRuleWhenGiven},
     {kJobTypeSaveDocumentPrint, CFSTR("Save Document Print"), CFSTR("Save Document Print"),
-     CFSTR("Summary-Sav2 Print"), true, true, kUserIDNotEmpty, kPasswordTestedWhenGiven},
+     CFSTR("Summary-Sav2 Print"), true, true, kNotEmpty, kKeepsRuleWhenGiven},
     {kJobTypeDocumentServer, CFSTR("Document Server"), CFSTR("Document Server"),
-     CFSTR("Summary-Document Server"), true, true, kUserIDByCodeRule, kPasswordTestedWhenGiven},
+     CFSTR("Summary-Document Server"), true, true, kKeepsRule, kKeepsRuleWhenGiven},
 };
 
 // The row of the item; any item that names no job type is Normal Print.
@@ -112,65 +100,6 @@ Boolean ModelCapability(CFDictionaryRef modelInfo, CFStringRef key) {
     CFTypeRef value = CFDictionaryGetValue(modelInfo, key);
     if (value == NULL || CFGetTypeID(value) != CFBooleanGetTypeID()) return false;
     return CFBooleanGetValue(static_cast<CFBooleanRef>(value));
-}
-
-// A zone name that POSIX takes as it is: three or more letters.
-Boolean IsPlainZoneName(const char* name) {
-    size_t length = 0;
-    for (; name[length] != '\0'; ++length) {
-        const char c = name[length];
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
-    }
-    return length >= 3;
-}
-
-// A zone name that POSIX takes between < and >: three or more letters,
-// digits, '+' and '-'.
-Boolean IsQuotableZoneName(const char* name) {
-    size_t length = 0;
-    for (; name[length] != '\0'; ++length) {
-        const char c = name[length];
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-              c == '+' || c == '-')) {
-            return false;
-        }
-    }
-    return length >= 3;
-}
-
-// The client's time zone now, as a POSIX TZ value with no daylight rule:
-// the zone name, then the offset west of UTC in hours, with the minutes (and
-// seconds) when it has them: "JST-9", "PST8", "IST-5:30", "NST3:30",
-// "<-03>3". NULL when the local time cannot be had.
-CFStringRef CreateClientTimeZoneString() {
-    const time_t now = time(NULL);
-    const struct tm* loctime = localtime(&now);
-    if (loctime == NULL) return NULL;
-
-    const long west = -static_cast<long>(loctime->tm_gmtoff);
-    const long magnitude = labs(west);
-    const long hours = magnitude / 3600;  // the quotient, truncated toward zero
-    const long minutes = magnitude % 3600 / 60;
-    const long seconds = magnitude % 60;
-    const char* sign = west < 0 ? "-" : "";
-    char offset[32];
-    if (seconds != 0)
-        snprintf(offset, sizeof offset, "%s%ld:%02ld:%02ld", sign, hours, minutes, seconds);
-    else if (minutes != 0)
-        snprintf(offset, sizeof offset, "%s%ld:%02ld", sign, hours, minutes);
-    else
-        snprintf(offset, sizeof offset, "%s%ld", sign, hours);
-
-    const char* zone = loctime->tm_zone != NULL ? loctime->tm_zone : "";
-    if (IsPlainZoneName(zone)) {
-        return CFStringCreateWithFormat(kCFAllocatorDefault, NULL, CFSTR("%s%s"), zone, offset);
-    }
-    if (IsQuotableZoneName(zone)) {
-        return CFStringCreateWithFormat(kCFAllocatorDefault, NULL, CFSTR("<%s>%s"), zone, offset);
-    }
-    // No usable name: one made of the offset east of UTC, as "<+0530>".
-    return CFStringCreateWithFormat(kCFAllocatorDefault, NULL, CFSTR("<%c%02ld%02ld>%s"),
-                                    west > 0 ? '-' : '+', hours, minutes, offset);
 }
 
 }  // namespace
@@ -243,10 +172,11 @@ OSStatus CJobLogPDE::CreateUI(PMPDEFlags* /*flags*/, PMPDERef /*ref*/, ControlRe
         return noErr;
     }
 
-    FindControls(nibWindow);
+    const Fields fields = GetFields();
+    FindControls(nibWindow, fields);
     ShowLongPasswordNote();
     EmbedControlsFromNib(nibWindow, parentUserPane);
-    ForgetControlsLeftIn(nibWindow);
+    ForgetControlsLeftIn(nibWindow, fields);
     InstallCommandHandler(parentUserPane);
 
     DisposeWindow(nibWindow);
@@ -271,36 +201,46 @@ Boolean CJobLogPDE::ReadModel(PMPrintSession printSession) {
     return true;
 }
 
-void CJobLogPDE::FindControls(WindowRef nibWindow) {
-    // Each field takes only the characters and the length its value may have.
-    SInt16 maxPasswordLen = kShortPasswordMaxChars;
-    GetMinMaxPasswordLen(NULL, &maxPasswordLen);
-    const struct {
-        CEditText* field;
-        SInt32 id;
-        KeyFilterProcPtr filter;
-        SInt16 maxChars;
-    } kFields[] = {
-        {&mFileNameEditText, kFileNameEditTextID, CEditText::AlphaNumericFilter, kFileNameMaxChars},
-        {&mUserIDEditText, kUserIDEditTextID, CEditText::AlphaNumericFilter, kUserIDMaxChars},
-        {&mPasswordEditText, kPasswordEditTextID, CEditText::NumericFilter, maxPasswordLen},
-        {&mUserCodeEditText, kUserCodeEditTextID, CEditText::NumericFilter, kUserCodeMaxChars},
-    };
-    for (const auto& field : kFields) {
-        field.field->Attach(nibWindow, JobLogControlID(field.id));
-        field.field->SetKeyFilter(field.filter);
-        field.field->SetMaxChars(field.maxChars);
+CJobLogPDE::Fields CJobLogPDE::GetFields() {
+    SInt16 minPasswordLen = 0, maxPasswordLen = 0;
+    GetMinMaxPasswordLen(&minPasswordLen, &maxPasswordLen);
+    return {{
+        {&mUserIDEditText, kUserIDEditTextID, CEditText::AlphaNumericFilter, 0, 8,
+         CFSTR("com.zelvo.pm.UserID"), CFSTR("Enter a valid User ID"),
+         CFSTR("Alert-Displayed when user ID is invalid.")},
+        {&mPasswordEditText, kPasswordEditTextID, CEditText::NumericFilter, minPasswordLen,
+         maxPasswordLen, CFSTR("com.zelvo.pm.Password"), CFSTR("Enter a valid Password"),
+         CFSTR("Alert-Displayed when password is invalid.")},
+        {&mUserCodeEditText, kUserCodeEditTextID, CEditText::NumericFilter, 0, 8,
+         CFSTR("com.zelvo.pm.UserCode"), CFSTR("Enter a valid User Code"),
+         CFSTR("Alert-Displayed when user code is invalid.")},
+        {&mFileNameEditText, kFileNameEditTextID, CEditText::AlphaNumericFilter, 0, 16,
+         CFSTR("com.zelvo.pm.FileName"), CFSTR("Enter a valid File Name"),
+         CFSTR("Alert-Displayed when file name is invalid.")},
+    }};
+}
+
+CJobLogPDE::OtherControls CJobLogPDE::GetOtherControls() {
+    return {{
+        {&mJobTypeCtrl, kJobTypePopupID},
+        {&mEnableUserCodeCtrl, kEnableUserCodeCheckBoxID},
+        {&mPasswordLabelCtrl, kPasswordLabelID},
+        {&mUserCodeLabelCtrl, kUserCodeLabelID},
+        {&mFileNameLabelCtrl, kFileNameLabelID},
+        {&mPasswordNoteCtrl, kPasswordNoteID},
+    }};
+}
+
+void CJobLogPDE::FindControls(WindowRef nibWindow, const Fields& fields) {
+    // Typing and pasting are held to what the field's value may be.
+    for (const JobLogField& field : fields) {
+        field.editText->Attach(nibWindow, JobLogControlID(field.controlID));
+        field.editText->SetKeyFilter(field.filter);
+        field.editText->SetMaxChars(field.maxChars);
     }
 
-    const struct {
-        ControlRef* control;
-        SInt32 id;
-    } kControls[] = {
-        {&mFileNameLabelCtrl, kFileNameLabelID},           {&mJobTypeCtrl, kJobTypePopupID},
-        {&mPasswordLabelCtrl, kPasswordLabelID},           {&mPasswordNoteCtrl, kPasswordNoteID},
-        {&mEnableUserCodeCtrl, kEnableUserCodeCheckBoxID}, {&mUserCodeLabelCtrl, kUserCodeLabelID},
-    };
-    for (const auto& control : kControls) *control.control = FindControl(nibWindow, control.id);
+    for (const OtherControl& control : GetOtherControls())
+        *control.ref = FindControl(nibWindow, control.id);
     mJobTypeMenuCtrl = GetControlPopupMenuHandle(mJobTypeCtrl);
 }
 
@@ -326,17 +266,13 @@ void CJobLogPDE::InstallCommandHandler(ControlRef parentUserPane) {
     }
 }
 
-void CJobLogPDE::ForgetControlsLeftIn(WindowRef nibWindow) {
-    CEditText* const fields[] = {&mUserIDEditText, &mUserCodeEditText, &mPasswordEditText,
-                                 &mFileNameEditText};
-    for (CEditText* field : fields) {
-        if (field->GetControlRef() != NULL && GetControlOwner(field->GetControlRef()) == nibWindow)
-            field->Detach();
+void CJobLogPDE::ForgetControlsLeftIn(WindowRef nibWindow, const Fields& fields) {
+    for (const JobLogField& field : fields) {
+        ControlRef control = field.editText->GetControlRef();
+        if (control != NULL && GetControlOwner(control) == nibWindow) field.editText->Detach();
     }
-    ControlRef* const controls[] = {&mEnableUserCodeCtrl, &mJobTypeCtrl,      &mPasswordLabelCtrl,
-                                    &mUserCodeLabelCtrl,  &mPasswordNoteCtrl, &mFileNameLabelCtrl};
-    for (ControlRef* control : controls) {
-        if (*control != NULL && GetControlOwner(*control) == nibWindow) *control = NULL;
+    for (const OtherControl& control : GetOtherControls()) {
+        if (*control.ref != NULL && GetControlOwner(*control.ref) == nibWindow) *control.ref = NULL;
     }
     if (mJobTypeCtrl == NULL) mJobTypeMenuCtrl = NULL;
 }
@@ -384,20 +320,11 @@ OSStatus CJobLogPDE::TicketToUI(PMPrintSession session) {
         GetTicketFromSession(session, CFSTR("PMPrintSettingsTicket"), &settingsRef);
     if (err != noErr) return err;
 
-    SInt16 minPasswordLen = 0, maxPasswordLen = 0;
-    GetMinMaxPasswordLen(&minPasswordLen, &maxPasswordLen);
-    ReadField(settingsRef, kUserIDKey, mUserIDEditText, -1, kUserIDMaxChars,
-              CEditText::AlphaNumericFilter);
-    ReadField(settingsRef, kPasswordKey, mPasswordEditText, minPasswordLen, maxPasswordLen,
-              CEditText::NumericFilter);
+    for (const JobLogField& field : GetFields()) ReadField(settingsRef, field);
     Boolean enableUserCode = false;
     if (PMTicketGetBoolean(settingsRef, 0, 0, kEnableUserCodeKey, &enableUserCode) == noErr) {
         SetControlValue(mEnableUserCodeCtrl, enableUserCode ? 1 : 0);
     }
-    ReadField(settingsRef, kUserCodeKey, mUserCodeEditText, -1, kUserCodeMaxChars,
-              CEditText::NumericFilter);
-    ReadField(settingsRef, kFileNameKey, mFileNameEditText, -1, kFileNameMaxChars,
-              CEditText::AlphaNumericFilter);
     CFStringRef value = NULL;  // borrowed from the ticket
     if (PMTicketGetCFString(settingsRef, 0, 0, kJobTypeKey, &value) == noErr) {
         SInt16 item = GetJobTypeAsMenuItem(value);
@@ -411,13 +338,16 @@ OSStatus CJobLogPDE::TicketToUI(PMPrintSession session) {
     return noErr;
 }
 
+Boolean CJobLogPDE::KeepsRule(const JobLogField& field, CFStringRef text) {
+    return IsValidCode(text, field.minChars, field.maxChars, field.filter);
+}
+
 // A stored value that breaks its rule empties the field; a missing one
 // leaves the field as it is. Ticket strings are borrowed.
-void CJobLogPDE::ReadField(PMTicketRef settingsRef, CFStringRef key, CEditText& field,
-                           CFIndex minChars, CFIndex maxChars, KeyFilterProcPtr filterProcPtr) {
+void CJobLogPDE::ReadField(PMTicketRef settingsRef, const JobLogField& field) {
     CFStringRef value = NULL;
-    if (PMTicketGetCFString(settingsRef, 0, 0, key, &value) != noErr) return;
-    field.SetText(IsValidCode(value, minChars, maxChars, filterProcPtr) ? value : CFSTR(""));
+    if (PMTicketGetCFString(settingsRef, 0, 0, field.ticketKey, &value) != noErr) return;
+    field.editText->SetText(KeepsRule(field, value) ? value : CFSTR(""));
 }
 
 struct CJobLogPDE::Entries {
@@ -425,17 +355,16 @@ struct CJobLogPDE::Entries {
     Entries(const Entries&) = delete;
     Entries& operator=(const Entries&) = delete;
     ~Entries() {
-        if (userIDRef != NULL) CFRelease(userIDRef);
-        if (passwordRef != NULL) CFRelease(passwordRef);
-        if (userCodeRef != NULL) CFRelease(userCodeRef);
-        if (fileNameRef != NULL) CFRelease(fileNameRef);
+        for (CFStringRef text : texts) {
+            if (text != NULL) CFRelease(text);
+        }
     }
     SInt16 jobType = kJobTypeNormalPrint;
-    CFStringRef userIDRef = NULL;
-    CFStringRef passwordRef = NULL;  // copied only when the user ID passed
     Boolean enableUserCode = false;
-    CFStringRef userCodeRef = NULL;
-    CFStringRef fileNameRef = NULL;  // copied only when everything before passed
+    // Each field's text as the commit copied it; NULL for a field the commit
+    // did not reach (the password after a failed user ID, the file name
+    // after any failure).
+    CFStringRef texts[kFieldCount] = {};
 };
 
 void CJobLogPDE::ShowAlert(CFStringRef messageKey, CFStringRef comment) {
@@ -461,79 +390,62 @@ OSStatus CJobLogPDE::UIToTicket(PMPrintSession session) {
     if (err != noErr) return err;
 
     // All or nothing: after a failed test the ticket keeps what it held.
+    const Fields fields = GetFields();
     Entries entries;
-    if (!CheckEntries(&entries)) return kDontSwitchPane;
-    WriteEntries(settingsRef, entries);
+    if (!CheckEntries(fields, &entries)) return kDontSwitchPane;
+    WriteEntries(settingsRef, fields, entries);
     return noErr;
 }
 
 // The user ID first; the password only after a good user ID; the user code
 // whatever failed before; the file name only when everything else passed.
-Boolean CJobLogPDE::CheckEntries(Entries* entries) {
+Boolean CJobLogPDE::CheckEntries(const Fields& fields, Entries* entries) {
     entries->jobType = GetControlValue(mJobTypeCtrl);
-    entries->userIDRef = mUserIDEditText.CopyTextAsCFString();
-    Boolean valid =
-        JobTypeOf(entries->jobType).userID == kUserIDNotEmpty
-            ? !IsEmpty(entries->userIDRef)
-            : IsValidCode(entries->userIDRef, 0, kUserIDMaxChars, CEditText::AlphaNumericFilter);
-    if (!valid)
-        ShowAlert(CFSTR("Enter a valid User ID"),
-                  CFSTR("Alert-Displayed when user ID is invalid."));
-
+    const JobType& jobType = JobTypeOf(entries->jobType);
+    Boolean valid = CheckField(fields[kUserIDField], jobType.userID, &entries->texts[kUserIDField]);
     if (valid) {
-        entries->passwordRef = mPasswordEditText.CopyTextAsCFString();
-        valid = CheckPassword(entries->jobType, entries->passwordRef);
-        if (!valid)
-            ShowAlert(CFSTR("Enter a valid Password"),
-                      CFSTR("Alert-Displayed when password is invalid."));
+        valid =
+            CheckField(fields[kPasswordField], jobType.password, &entries->texts[kPasswordField]);
     }
-
     entries->enableUserCode = (GetControlValue(mEnableUserCodeCtrl) & 0xFF) != 0;
-    entries->userCodeRef = mUserCodeEditText.CopyTextAsCFString();
-    if (entries->enableUserCode &&
-        !IsValidCode(entries->userCodeRef, 0, kUserCodeMaxChars, CEditText::NumericFilter)) {
-        ShowAlert(CFSTR("Enter a valid User Code"),
-                  CFSTR("Alert-Displayed when user code is invalid."));
+    if (!CheckField(fields[kUserCodeField], entries->enableUserCode ? kKeepsRule : kNotTested,
+                    &entries->texts[kUserCodeField])) {
         valid = false;
     }
-
     if (valid) {
-        entries->fileNameRef = mFileNameEditText.CopyTextAsCFString();
-        valid =
-            IsValidCode(entries->fileNameRef, 0, kFileNameMaxChars, CEditText::AlphaNumericFilter);
-        if (!valid)
-            ShowAlert(CFSTR("Enter a valid File Name"),
-                      CFSTR("Alert-Displayed when file name is invalid."));
+        valid = CheckField(fields[kFileNameField], kKeepsRule, &entries->texts[kFileNameField]);
     }
     return valid;
 }
 
-Boolean CJobLogPDE::CheckPassword(SInt16 jobType, CFStringRef passwordRef) {
-    const PasswordRule rule = JobTypeOf(jobType).password;
-    const Boolean tested = rule == kPasswordAlwaysTested ||
-                           (rule == kPasswordTestedWhenGiven && !IsEmpty(passwordRef));
-    if (!tested) return true;
-    SInt16 minPasswordLen = 0, maxPasswordLen = 0;
-    GetMinMaxPasswordLen(&minPasswordLen, &maxPasswordLen);
-    return IsValidCode(passwordRef, minPasswordLen, maxPasswordLen, CEditText::NumericFilter);
+Boolean CJobLogPDE::CheckField(const JobLogField& field, FieldTest test, CFStringRef* text) {
+    *text = field.editText->CopyTextAsCFString();  // NULL counts as empty
+    Boolean valid = true;
+    switch (test) {
+        case kNotTested: break;
+        case kNotEmpty: valid = !IsEmpty(*text); break;
+        case kKeepsRule: valid = KeepsRule(field, *text); break;
+        case kKeepsRuleWhenGiven: valid = IsEmpty(*text) || KeepsRule(field, *text); break;
+    }
+    if (!valid) ShowAlert(field.alertKey, field.alertComment);
+    return valid;
 }
 
-void CJobLogPDE::WriteEntries(PMTicketRef settingsRef, const Entries& entries) {
-    const struct {
-        CFStringRef key;
-        CFStringRef value;
-    } kStrings[] = {{kUserIDKey, entries.userIDRef}, {kPasswordKey, entries.passwordRef}};
-    for (const auto& entry : kStrings) {
-        if (entry.value != NULL)
-            PMTicketSetCFString(settingsRef, kCreator, entry.key, entry.value, false);
-    }
+void CJobLogPDE::WriteEntries(PMTicketRef settingsRef, const Fields& fields,
+                              const Entries& entries) {
+    // In the order the printing system passes them on: the user code's
+    // switch before the user code.
+    const auto writeText = [&](int field) {
+        if (entries.texts[field] != NULL) {
+            PMTicketSetCFString(settingsRef, kCreator, fields[field].ticketKey,
+                                entries.texts[field], false);
+        }
+    };
+    writeText(kUserIDField);
+    writeText(kPasswordField);
     PMTicketSetBoolean(settingsRef, kCreator, kEnableUserCodeKey, entries.enableUserCode, false);
-    if (entries.userCodeRef != NULL) {
-        PMTicketSetCFString(settingsRef, kCreator, kUserCodeKey, entries.userCodeRef, false);
-    }
-    if (entries.fileNameRef != NULL) {
-        PMTicketSetCFString(settingsRef, kCreator, kFileNameKey, entries.fileNameRef, false);
-    }
+    writeText(kUserCodeField);
+    writeText(kFileNameField);
     PMTicketSetCFString(settingsRef, kCreator, kJobTypeKey, GetJobTypeAsCFString(entries.jobType),
                         false);
     CFStringRef timeZoneRef = CreateClientTimeZoneString();
@@ -600,17 +512,8 @@ Boolean CJobLogPDE::IsValidCode(CFStringRef codeStringRef, CFIndex minChars, CFI
     const CFIndex length = CFStringGetLength(codeStringRef);
     if (minChars != -1 && length < minChars) return false;
     if (maxChars != -1 && (length > maxChars || length > 255)) return false;
-    if (filterProcPtr == NULL) return true;
-
-    // The filters judge the text in its Mac OS Roman bytes.
-    Str255 code;
-    if (!CFStringGetPascalString(codeStringRef, code, sizeof(code), kCFStringEncodingMacRoman)) {
-        return false;
-    }
-    for (int i = 1; i <= code[0]; ++i) {
-        if (filterProcPtr(static_cast<SInt16>(code[i])) != 1) return false;
-    }
-    return true;
+    // Judged as a typed or pasted character is.
+    return CEditText::TextPassesFilter(codeStringRef, filterProcPtr);
 }
 
 void CJobLogPDE::GetMinMaxPasswordLen(SInt16* minChars, SInt16* maxChars) {

@@ -2,6 +2,7 @@
 // filter, pastes through the paste check, the password text, and what is
 // left on a control once its field is gone.
 #include <string>
+#include <vector>
 
 #include "CEditText.h"
 #include "PluginTestSupport.h"
@@ -30,6 +31,13 @@ int gRefusingFilterCalls = 0;
 SInt16 RefusingFilter(SInt16) {
     ++gRefusingFilterCalls;
     return 0;
+}
+
+// Records every code it is asked about and accepts it.
+std::vector<SInt16> gAskedCodes;
+SInt16 RecordingFilter(SInt16 ch) {
+    gAskedCodes.push_back(ch);
+    return 1;
 }
 
 class EditTextTest : public LeakCheckedTest {
@@ -287,6 +295,59 @@ TEST_F(EditTextTest, PasteCheckWithoutMemoryForTheBytesLeavesTheFilterOut) {
     EXPECT_EQ(noErr, SimSendCommand(Control(kTextID), kHICommandPaste));
     EXPECT_EQ(0, gRefusingFilterCalls);
     EXPECT_EQ("ab", TextOf(Control(kTextID)));
+}
+
+// ---- One verdict per character ----
+
+// Typed, pasted, or judged as a stored or entered value, a character reaches
+// the filter as one code: its Mac OS Roman byte as a value from 0 to 255.
+// (A typed key used to arrive as its UTF-16 unit and a pasted byte above
+// 0x7F as a negative number, so one character could pass one way and fail
+// another.)
+TEST_F(EditTextTest, TypedPastedAndStoredTextAskTheFilterAboutTheSameByte) {
+    const struct {
+        const char* name;
+        const char* utf8;
+        UniChar unit;
+        SInt16 macRoman;
+    } kCharacters[] = {{"a", "a", u'a', 0x61},
+                       {"A with diaeresis", "\xC3\x84", 0x00C4, 0x80},
+                       {"e with acute", "\xC3\xA9", 0x00E9, 0x8E},
+                       {"inverted question mark", "\xC2\xBF", 0x00BF, 0xC0},
+                       {"pi", "\xCF\x80", 0x03C0, 0xB9},
+                       {"fi ligature", "\xEF\xAC\x81", 0xFB01, 0xDE}};  // negative as SInt16
+    CEditText field;
+    Attach(&field, kTextID, -1, RecordingFilter);
+    ControlRef control = Control(kTextID);
+    for (const auto& c : kCharacters) {
+        SCOPED_TRACE(c.name);
+        const std::vector<SInt16> asked = {c.macRoman};
+        gAskedCodes.clear();
+        EXPECT_EQ(kSimKeyApplied, SimTypeKey(control, c.unit, 0));
+        EXPECT_EQ(asked, gAskedCodes) << "typed";
+        gAskedCodes.clear();
+        EXPECT_EQ(noErr, SimPaste(control, c.utf8));
+        EXPECT_EQ(asked, gAskedCodes) << "pasted";
+        gAskedCodes.clear();
+        Owned<CFStringRef> text(MakeString(c.utf8));
+        EXPECT_TRUE(CEditText::TextPassesFilter(text.get(), RecordingFilter));
+        EXPECT_EQ(asked, gAskedCodes) << "stored";
+    }
+    EXPECT_EQ(0u, SimGetBeepCount());
+}
+
+// Such a character could never be stored: it is refused without asking.
+TEST_F(EditTextTest, CharacterWithoutAMacRomanFormIsRefusedUnasked) {
+    CEditText field;
+    Attach(&field, kTextID, -1, RecordingFilter);
+    gAskedCodes.clear();
+    for (UniChar unit : {0x0416 /* Cyrillic Zhe */, 0x4E00 /* CJK */, 0xD83D /* lone surrogate */})
+        EXPECT_EQ(kSimKeyBlocked, SimTypeKey(Control(kTextID), unit, 0)) << unit;
+    Owned<CFStringRef> zhe(MakeString("a\xD0\x96"));
+    EXPECT_FALSE(CEditText::TextPassesFilter(zhe.get(), RecordingFilter));
+    EXPECT_TRUE(gAskedCodes.empty());
+    EXPECT_EQ("", TextOf(Control(kTextID)));
+    EXPECT_TRUE(CEditText::TextPassesFilter(zhe.get(), nullptr));  // no filter, no test
 }
 
 // ---- A field that goes before its control ----

@@ -1,9 +1,5 @@
 // The two character filters: digits only, and letters of the locale with
 // digits.
-#include <locale.h>
-
-#include <string>
-
 #include "CEditText.h"
 #include "PluginTestSupport.h"
 
@@ -54,8 +50,8 @@ TEST(CharacterFilterRangeTest, CodesAbove127AreRefusedInTheDefaultLocale) {
 // Above 255 the letter test follows the locale's code points; the digit
 // test never leaves 0 to 9.
 TEST(CharacterFilterLocaleTest, CodePointsFollowTheLocaleExceptForDigits) {
-    const std::string previous = setlocale(LC_ALL, nullptr);
-    if (setlocale(LC_ALL, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
+    ProcessLocale locale("C.UTF-8");
+    if (!locale.available()) GTEST_SKIP() << "no C.UTF-8 locale";
     const SInt16 cyrillicZhe = 0x0416, arabicIndicZero = 0x0660, cjkIdeograph = 0x4E00,
                  blank = 0x2003;
     EXPECT_EQ(1, CEditText::AlphaNumericFilter(cyrillicZhe));
@@ -64,7 +60,6 @@ TEST(CharacterFilterLocaleTest, CodePointsFollowTheLocaleExceptForDigits) {
     EXPECT_EQ(0, CEditText::NumericFilter(cyrillicZhe));
     EXPECT_EQ(0, CEditText::NumericFilter(arabicIndicZero));
     EXPECT_EQ(0, CEditText::AlphaNumericFilter(-1));
-    setlocale(LC_ALL, previous.c_str());
 }
 
 }  // namespace

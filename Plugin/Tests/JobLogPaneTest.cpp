@@ -113,13 +113,11 @@ TEST_F(JobLogPaneTest, PrintingSystemFindsMakesAndCountsThePane) {
     Owned<CFUUIDRef> otherType(
         CFUUIDCreateFromString(nullptr, CFSTR("0B6C2F4E-1D3A-4E5B-8C7D-9E0F1A2B3C4D")));
     auto factory = reinterpret_cast<CFPlugInFactoryFunction>(
-        CFBundleGetFunctionPointerForName(dialog_->plugIn(), CFSTR("JobLogPluginFactory")));
+        SimGetBundleFunction(dialog_->plugIn(), "JobLogPluginFactory"));
     ASSERT_NE(nullptr, factory);
     EXPECT_EQ(nullptr, factory(nullptr, otherType.get()));
-    EXPECT_EQ(nullptr,
-              CFBundleGetFunctionPointerForName(dialog_->plugIn(), CFSTR("JobLogPrologue")));
-    EXPECT_EQ(nullptr,
-              CFBundleGetFunctionPointerForName(dialog_->plugIn(), CFSTR("PluginFactory")));
+    EXPECT_EQ(nullptr, SimGetBundleFunction(dialog_->plugIn(), "JobLogPrologue"));
+    EXPECT_EQ(nullptr, SimGetBundleFunction(dialog_->plugIn(), "PluginFactory"));
 
     dialog_.reset();
     EXPECT_EQ(0, SimGetFactoryInstanceCount(ours.get()));
@@ -309,6 +307,52 @@ TEST_F(JobLogPaneTest, FieldsTakeTheirCharactersUpToTheirLength) {
     EXPECT_EQ(noErr, SimPaste(Control(kUserIDEditTextID), "x"));  // full
     EXPECT_EQ(1u, SimGetBeepCount());
 }
+
+// However a character beyond ASCII comes in (typed, pasted, read from the
+// ticket, committed), it gets the verdict of its Mac OS Roman byte. In the C
+// locale and in C.UTF-8 no byte above 127 is a letter, so the user ID
+// refuses each of these every way in; typing used to let in what C.UTF-8
+// calls a letter by its code point (pi, the fi ligature, Zhe), which the
+// commit then refused.
+struct LocaleCase {
+    const char* name;
+    const char* locale;
+};
+void PrintTo(const LocaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BeyondASCIITest : public JobLogPaneTest, public ::testing::WithParamInterface<LocaleCase> {};
+
+TEST_P(BeyondASCIITest, CharacterGetsOneVerdictEveryWayIn) {
+    ProcessLocale locale(GetParam().locale);
+    if (!locale.available()) GTEST_SKIP() << "no locale " << GetParam().locale;
+    OpenAndShow(kLP4100);  // Normal Print: a commit tests the user ID by its rule
+    ControlRef userID = Control(kUserIDEditTextID);
+    const char* const kCharacters[] = {"\xC3\xA9" /* e with acute */, "\xCF\x80" /* pi */,
+                                       "\xEF\xAC\x81" /* fi ligature */,
+                                       "\xD0\x96" /* Zhe, not in Mac OS Roman */};
+    for (const char* character : kCharacters) {
+        SCOPED_TRACE(character);
+        ForceText(userID, "");
+        Type(kUserIDEditTextID, character);
+        EXPECT_EQ("", TextOf(kUserIDEditTextID)) << "typed";
+        SimPaste(userID, character);
+        EXPECT_EQ("", TextOf(kUserIDEditTextID)) << "pasted";
+        ForceText(userID, "a");
+        dialog_->SetSetting("com.zelvo.pm.UserID", character);
+        ASSERT_EQ(noErr, dialog_->Reload());
+        EXPECT_EQ("", TextOf(kUserIDEditTextID)) << "read from the ticket";
+        ForceText(userID, character);
+        const size_t alerts = PrintDialog::Alerts().size();
+        EXPECT_EQ(-9531, dialog_->Commit()) << "committed";
+        EXPECT_EQ(alerts + 1, PrintDialog::Alerts().size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, BeyondASCIITest,
+                         ::testing::Values(LocaleCase{"C", "C"}, LocaleCase{"CUTF8", "C.UTF-8"}),
+                         CaseName<LocaleCase>);
 
 // ---- From the ticket ----
 

@@ -6,11 +6,8 @@
 # filters and joblogfilter; a printer of this line (Ghostscript with the test
 # prelude, on what the capture backend kept) must receive exactly the values
 # typed into the pane, stamped with the client's wall clock.
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/../Cups/cups-test.sh"
 source "$here/pane-jobs.sh"
-source "$JOBLOG_CUPS_HARNESS"
-trap cups_stop EXIT
 
 cups_start "$JOBLOG_FILTER"
 cups_add_queue office "$PPD_LP4100"

@@ -1,17 +1,16 @@
-/* CFBundle.h: bundles: CFBundleCreate, CFBundleGetBundleWithIdentifier,
- * CFBundleGetIdentifier, CFBundleGetFunctionPointerForName (which loads the
- * executable), CFBundleCopyResourceURL,
- * CFBundleCopyLocalizedString and CFBundleGetTypeID.
+/* CFBundle.h: bundles: CFBundleGetBundleWithIdentifier,
+ * CFBundleGetIdentifier, CFBundleCopyResourceURL and
+ * CFBundleCopyLocalizedString. A host makes a bundle object with
+ * CFPlugInCreate (CFPlugIn.h).
  *
  * A bundle is a directory X/ holding Contents/Info.plist (a dictionary),
- * Contents/MacOS/<CFBundleExecutable> (a shared library, loaded with dlopen)
- * and Contents/Resources/. Creating a bundle for a directory that already
- * has a live bundle object returns that object retained, so a host and the
- * code it loads share one object; a live bundle is found by its
- * CFBundleIdentifier. Once loaded, the executable stays loaded for the life
- * of the process, as on the platform, where code is unloaded only on
- * request (there is no such request here). A bundle whose Info.plist
- * registers plug-in factories is also a plug-in (CFPlugIn.h).
+ * Contents/MacOS/<CFBundleExecutable> (a shared library, loaded with dlopen
+ * when a factory of the bundle is first needed) and Contents/Resources/.
+ * Creating a bundle for a directory that already has a live bundle object
+ * returns that object retained, so a host and the code it loads share one
+ * object; a live bundle is found by its CFBundleIdentifier. Once loaded, the
+ * executable stays loaded for the life of the process, as on the platform,
+ * where code is unloaded only on request (there is no such request here).
  *
  * Localization. The user's languages are, in this order, each entry of
  * LANGUAGE (a colon list), then the first set one of LC_ALL, LC_MESSAGES and
@@ -42,17 +41,10 @@ extern "C" {
 
 typedef struct OpaqueCFBundle* CFBundleRef;
 
-CFTypeID CFBundleGetTypeID(void);
-/* NULL when the directory or its Info.plist dictionary is missing. */
-CFBundleRef CFBundleCreate(CFAllocatorRef allocator, CFURLRef bundleURL);
 /* Borrowed; NULL when no live bundle has the identifier. */
 CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef bundleID);
 /* Borrowed; NULL when Info.plist has no CFBundleIdentifier string. */
 CFStringRef CFBundleGetIdentifier(CFBundleRef bundle);
-/* dlopen of the executable; true when it is loaded. A failure is reported
- * on standard error. */
-/* Loads the executable if needed; NULL when the symbol is not there. */
-void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef functionName);
 /* name.type (or name alone when type is NULL or empty) in the localization's
  * .lproj/<subDirName>, then in Resources/<subDirName>; NULL when neither is
  * a file. The caller releases the URL. */

@@ -1,6 +1,6 @@
 /* CFCollections.h: arrays and dictionaries: CFArrayCreateMutable,
  * CFArrayAppendValue, CFArrayGetCount, CFArrayGetValueAtIndex,
- * CFDictionaryGetValue, CFDictionaryGetValueIfPresent and their type IDs,
+ * CFDictionaryGetValue and their type IDs,
  * with kCFTypeArrayCallBacks.
  * Reproduces the platform's ownership: an array made with
  * kCFTypeArrayCallBacks retains each value appended and releases them all
@@ -47,8 +47,8 @@ CFIndex CFArrayGetCount(CFArrayRef theArray);
 const void* CFArrayGetValueAtIndex(CFArrayRef theArray, CFIndex idx);
 
 CFTypeID CFDictionaryGetTypeID(void);
+/* Borrowed; NULL when the dictionary has no such key. */
 const void* CFDictionaryGetValue(CFDictionaryRef theDict, const void* key);
-Boolean CFDictionaryGetValueIfPresent(CFDictionaryRef theDict, const void* key, const void** value);
 
 #ifdef __cplusplus
 }

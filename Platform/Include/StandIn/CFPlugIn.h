@@ -34,7 +34,8 @@ extern "C" {
 typedef struct OpaqueCFBundle* CFPlugInRef;
 typedef void* (*CFPlugInFactoryFunction)(CFAllocatorRef allocator, CFUUIDRef typeUUID);
 
-/* The bundle at plugInURL with its registration; the caller releases it. */
+/* The bundle at plugInURL with its registration; the caller releases it.
+ * NULL when the directory or its Info.plist dictionary is missing. */
 CFPlugInRef CFPlugInCreate(CFAllocatorRef allocator, CFURLRef plugInURL);
 /* The UUIDs of the registered factories that make typeUUID, in the order
  * the Info.plist lists them; an array (possibly empty) that the caller

@@ -1,5 +1,5 @@
 /* CFPlugInCOM.h: the COM conventions that plug-in interfaces follow:
- * HRESULT, ULONG, LPVOID, REFIID, S_OK, E_NOINTERFACE, SUCCEEDED, FAILED,
+ * HRESULT, ULONG, LPVOID, REFIID, S_OK, E_NOINTERFACE, FAILED,
  * IUnknownVTbl and IUnknownUUID. As on the platform, an interface pointer
  * points at a record whose first field points at its function table, and
  * REFIID is the interface's UUID bytes passed by value. IUnknownUUID is a
@@ -21,7 +21,6 @@ typedef CFUUIDBytes REFIID;
 
 #define S_OK ((HRESULT)0x00000000L)
 #define E_NOINTERFACE ((HRESULT)0x80000004L)
-#define SUCCEEDED(Status) ((HRESULT)(Status) >= 0)
 #define FAILED(Status) ((HRESULT)(Status) < 0)
 
 typedef struct IUnknownVTbl {

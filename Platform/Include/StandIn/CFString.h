@@ -1,5 +1,5 @@
 /* CFString.h: immutable strings: CFSTR, CFStringCreateWithCString,
- * CFStringCreateWithFormat, CFStringCreateCopy, CFStringGetLength,
+ * CFStringCreateWithCharacters, CFStringCreateWithFormat, CFStringGetLength,
  * CFStringGetCharacterAtIndex, CFStringGetPascalString, CFStringCompare and
  * CFStringGetTypeID.
  * A string holds UTF-16 code units, so its length counts UTF-16 units.
@@ -15,8 +15,6 @@
  * Text that is not UTF-8 gives NULL. */
 #ifndef JOBLOG_STANDIN_CFSTRING_H
 #define JOBLOG_STANDIN_CFSTRING_H
-
-#include <stdarg.h>
 
 #include "CFBase.h"
 #include "CFCollections.h"
@@ -41,12 +39,11 @@ CFTypeID CFStringGetTypeID(void);
 
 CFStringRef CFStringCreateWithCString(CFAllocatorRef alloc, const char* cStr,
                                       CFStringEncoding encoding);
-CFStringRef CFStringCreateCopy(CFAllocatorRef alloc, CFStringRef theString);
+/* The numChars UTF-16 units at chars, as they are (a lone surrogate too). */
+CFStringRef CFStringCreateWithCharacters(CFAllocatorRef alloc, const UniChar* chars,
+                                         CFIndex numChars);
 CFStringRef CFStringCreateWithFormat(CFAllocatorRef alloc, CFDictionaryRef formatOptions,
                                      CFStringRef format, ...);
-CFStringRef CFStringCreateWithFormatAndArguments(CFAllocatorRef alloc,
-                                                 CFDictionaryRef formatOptions, CFStringRef format,
-                                                 va_list arguments);
 
 CFIndex CFStringGetLength(CFStringRef theString);
 UniChar CFStringGetCharacterAtIndex(CFStringRef theString, CFIndex idx);

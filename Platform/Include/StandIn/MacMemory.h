@@ -1,6 +1,6 @@
 /* MacMemory.h: NewPtr and DisposePtr. NewPtr returns NULL when memory is
- * short (and for a negative size); the dialog host and the tests can make it
- * fail on purpose (PlatformSimulation.h). */
+ * short (and for a negative size); the tests can make it fail on purpose
+ * (SimFailNextNewPtr, PlatformSimulation.h). */
 #ifndef JOBLOG_STANDIN_MACMEMORY_H
 #define JOBLOG_STANDIN_MACMEMORY_H
 

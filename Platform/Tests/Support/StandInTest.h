@@ -1,11 +1,13 @@
 // Test helpers for code that runs on the platform stand-in: string
 // conversions, ownership of one reference, a fixture that fails a test which
 // leaves Core Foundation objects or routine descriptors behind, temporary
-// directories and bundles, and a guard for environment variables.
+// directories and bundles, and guards for environment variables and the C
+// library's locale.
 #ifndef JOBLOG_STANDIN_TEST_H
 #define JOBLOG_STANDIN_TEST_H
 
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <stdlib.h>
 #include <time.h>
 
@@ -131,7 +133,7 @@ inline CFBundleRef CreateBundleAt(const std::string& path) {
     CFStringRef text = MakeString(path);
     CFURLRef url = CFURLCreateWithFileSystemPath(nullptr, text, kCFURLPOSIXPathStyle, true);
     CFRelease(text);
-    CFBundleRef bundle = CFBundleCreate(nullptr, url);
+    CFBundleRef bundle = CFPlugInCreate(nullptr, url);
     CFRelease(url);
     return bundle;
 }
@@ -173,6 +175,25 @@ class EnvGuard {
         std::string value;
     };
     std::vector<Saved> saved_;
+};
+
+// Runs the process in the C library's locale name (all categories), as a
+// program that calls setlocale does, and puts the old one back when it goes.
+// available() is false, and nothing changes, on a system without it.
+class ProcessLocale {
+  public:
+    explicit ProcessLocale(const char* name) : previous_(setlocale(LC_ALL, nullptr)) {
+        available_ = setlocale(LC_ALL, name) != nullptr;
+    }
+    ~ProcessLocale() { setlocale(LC_ALL, previous_.c_str()); }
+    ProcessLocale(const ProcessLocale&) = delete;
+    ProcessLocale& operator=(const ProcessLocale&) = delete;
+
+    bool available() const { return available_; }
+
+  private:
+    std::string previous_;
+    bool available_ = false;
 };
 
 // The variables that choose the user's language, all cleared, then LANG set

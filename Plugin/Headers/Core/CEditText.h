@@ -42,6 +42,16 @@ class CEditText {
     // The digits 0 to 9.
     static SInt16 NumericFilter(SInt16 ch);
 
+    // Whether the filter accepts every character of the text (NULL: no
+    // test). A typed key, pasted text and a pane's stored or entered value
+    // are all judged this one way: the filter is asked about each byte of
+    // the text's Mac OS Roman form, as its value 0 to 255. False for text
+    // that has no Mac OS Roman form or needs more than 255 bytes.
+    static Boolean TextPassesFilter(CFStringRef text, KeyFilterProcPtr filterProcPtr);
+    // The same for text that is Mac OS Roman already, as the scrap holds it.
+    static Boolean MacRomanPassesFilter(const UInt8* bytes, CFIndex length,
+                                        KeyFilterProcPtr filterProcPtr);
+
   protected:
     static ControlKeyFilterResult KeyFilterGlue(ControlRef theControl, SInt16* keyCode,
                                                 SInt16* charCode, EventModifiers* modifiers);

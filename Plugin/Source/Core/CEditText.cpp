@@ -1,6 +1,7 @@
-// CEditText and CPasswordEditText: the character filters, the key filter
-// that holds typing to a field's characters and length, the paste check
-// that does the same for pasted text, and the field's text.
+// CEditText and CPasswordEditText: the character filters and the one way
+// text is put to them, the key filter that holds typing to a field's
+// characters and length, the paste check that does the same for pasted
+// text, and the field's text.
 #include "CEditText.h"
 
 #include <ctype.h>
@@ -117,6 +118,25 @@ SInt16 CEditText::NumericFilter(SInt16 ch) {
     return IsDigit(ch) ? 1 : 0;
 }
 
+Boolean CEditText::TextPassesFilter(CFStringRef text, KeyFilterProcPtr filterProcPtr) {
+    if (filterProcPtr == NULL) return true;
+    Str255 bytes;
+    if (text == NULL ||
+        !CFStringGetPascalString(text, bytes, sizeof(bytes), kCFStringEncodingMacRoman)) {
+        return false;
+    }
+    return MacRomanPassesFilter(bytes + 1, bytes[0], filterProcPtr);
+}
+
+Boolean CEditText::MacRomanPassesFilter(const UInt8* bytes, CFIndex length,
+                                        KeyFilterProcPtr filterProcPtr) {
+    if (filterProcPtr == NULL) return true;
+    for (CFIndex i = 0; i < length; ++i) {
+        if (filterProcPtr(static_cast<SInt16>(bytes[i])) != 1) return false;
+    }
+    return true;
+}
+
 ControlKeyFilterResult CEditText::KeyFilterGlue(ControlRef theControl, SInt16* /*keyCode*/,
                                                 SInt16* charCode, EventModifiers* modifiers) {
     // Command keys (copy, paste, select all) and editing keys always pass.
@@ -135,11 +155,15 @@ ControlKeyFilterResult CEditText::KeyFilterGlue(ControlRef theControl, SInt16* /
             if (length >= field->mMaxChars) return kControlKeyFilterBlockKey;
         }
     }
-    if (field->mKeyFilterProc != NULL) {
-        return field->mKeyFilterProc(*charCode) == 1 ? kControlKeyFilterPassKey
-                                                     : kControlKeyFilterBlockKey;
-    }
-    return kControlKeyFilterPassKey;
+    if (field->mKeyFilterProc == NULL) return kControlKeyFilterPassKey;
+
+    // The typed UTF-16 unit is judged as pasted and stored text is, by its
+    // Mac OS Roman byte; a character without one can never be stored.
+    const UniChar unit = static_cast<UniChar>(*charCode);
+    CFStringRef typed = CFStringCreateWithCharacters(kCFAllocatorDefault, &unit, 1);
+    const Boolean passes = TextPassesFilter(typed, field->mKeyFilterProc);
+    if (typed != NULL) CFRelease(typed);
+    return passes ? kControlKeyFilterPassKey : kControlKeyFilterBlockKey;
 }
 
 OSStatus CEditText::CommandHandler(EventHandlerCallRef inHandlerCallRef, EventRef inEvent,
@@ -170,20 +194,16 @@ OSStatus CEditText::CommandHandler(EventHandlerCallRef inHandlerCallRef, EventRe
                 CFRelease(text);
             }
         }
-        // Every pasted byte must pass the filter; bytes above 0x7F arrive
-        // negative and pass neither filter.
+        // Every pasted character must pass the filter; the scrap's plain
+        // text is Mac OS Roman already.
         if (field->mKeyFilterProc != NULL) {
             Ptr buffer = NewPtr(pasteSize);
             if (buffer != NULL) {
                 Size size = pasteSize;
                 if (GetScrapFlavorData(scrap, kScrapFlavorTypeText, &size, buffer) == noErr &&
                     valid) {
-                    for (Size i = 0; i < size; ++i) {
-                        if (field->mKeyFilterProc(static_cast<SInt8>(buffer[i])) != 1) {
-                            valid = false;
-                            break;
-                        }
-                    }
+                    valid = MacRomanPassesFilter(reinterpret_cast<const UInt8*>(buffer), size,
+                                                 field->mKeyFilterProc);
                 }
                 DisposePtr(buffer);
             }
