@@ -1,9 +1,10 @@
 // Qt 5's print dialog as a user works it, for a queue of a private cupsd
 // (CUPS_SERVER): for each case it opens QPrintDialog on the queue, presses
-// Properties, picks items of the Job Log combo boxes on the Advanced tab with
-// the keyboard, types into Billing information on the Job Options tab, OK,
-// Print, and prints a page through QPrinter. What the printer receives is
-// checked by the script that runs this program.
+// Properties (where the case has something to choose or type), picks items
+// of the Job Log combo boxes on the Advanced tab with the keyboard, types
+// into Billing information on the Job Options tab, OK, Print, and prints a
+// page through QPrinter. What the printer receives is checked by the script
+// that runs this program.
 //
 //   qt-print-dialog --queue QUEUE [--screenshots DIR]
 //     --case NAME TITLE BILLING CHOICES ...
@@ -11,6 +12,7 @@
 // TITLE names the document (the job's title); BILLING is typed into Billing
 // information ("-" types nothing); CHOICES is "Label=Item;Label=Item" with
 // the texts Qt shows ("Job Type=Sample Print;User ID=User ID"), or "-".
+// A case with neither prints without opening Properties.
 // Every fault is a "FAIL:" line; the exit status is 1 after any.
 #include <QApplication>
 #include <QComboBox>
@@ -229,6 +231,26 @@ void workProperties(QDialog* properties, const Case& c) {
         fail(c, "the Properties dialog stays open after OK");
 }
 
+// Properties opens a modal dialog of its own and runs it until it closes: a
+// timer in that dialog's event loop works it, while the click waits.
+bool openProperties(QDialog* dialog, QPushButton* properties, const Case& c) {
+    bool opened = false;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QDialog* propertiesDialog = dialogAbove(dialog);
+        if (propertiesDialog == nullptr) return;
+        poll.stop();
+        opened = true;
+        workProperties(propertiesDialog, c);
+    });
+    poll.start();
+    QTest::mouseClick(properties, Qt::LeftButton);
+    poll.stop();
+    if (!opened) fail(c, "Properties opens no dialog");
+    return opened;
+}
+
 // The print dialog, from its queue to Print. Runs inside the dialog's own
 // event loop.
 void workDialog(QPrintDialog* dialog, const Case& c) {
@@ -249,24 +271,8 @@ void workDialog(QPrintDialog* dialog, const Case& c) {
         return;
     }
     screenshot(dialog, c, "dialog");
-
-    // Properties opens a modal dialog of its own and runs it until it closes:
-    // a timer in that dialog's event loop works it, while the click waits.
-    bool opened = false;
-    QTimer poll;
-    poll.setInterval(50);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QDialog* propertiesDialog = dialogAbove(dialog);
-        if (propertiesDialog == nullptr) return;
-        poll.stop();
-        opened = true;
-        workProperties(propertiesDialog, c);
-    });
-    poll.start();
-    QTest::mouseClick(properties, Qt::LeftButton);
-    poll.stop();
-    if (!opened) {
-        fail(c, "Properties opens no dialog");
+    // With nothing to choose or type, the user prints as the dialog opens.
+    if ((!c.choices.isEmpty() || c.billing != "-") && !openProperties(dialog, properties, c)) {
         dialog->reject();
         return;
     }

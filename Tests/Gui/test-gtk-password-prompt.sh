@@ -100,11 +100,7 @@ check_case() {
   [ "$job_user" != - ] || told= held_as=$user
   check_eq "$title: what cupsd told the backend of the secret" "AUTH_INFO_REQUIRED=${asks[$queue]}
 ${told}AUTH_PASSWORD=$password" "$(grep '^AUTH_' "$CUPS_OUT/$queue-$id.auth" 2> /dev/null)"
-  printer_report "$(captured "$queue" "$id")"
-  check_stamps "$title" "$earliest" "$latest"
-  check_eq "$title: what the printer received" \
-    "PRINTER setuserinfo userid=($held_as) usercode=() time=(STAMP)
-PRINTER secureprint userid=($held_as) time=(STAMP) password=($password)" "$REPORT"
+  check_locked_print "$title" "$queue" "$id" "$held_as" "$password" "$earliest" "$latest"
 }
 check_each check_case "${cases[@]}"
 

@@ -8,9 +8,7 @@
 # name.
 source "$(dirname "$0")/../Cups/cups-test.sh"
 source "$here/ordinary-user.sh"
-
-command -v soffice > /dev/null ||
-  cups_fail "soffice is missing (scripts/install-deps.sh installs libreoffice-writer)"
+source "$here/desktop-clients.sh"
 
 cups_start "$JOBLOG_FILTER"
 cups_add_queue writer "$PPD_MF6200"
@@ -21,18 +19,15 @@ as_user lpoptions -p writer -o com.zelvo.pm.JobType=SamplePrint -o com.zelvo.pm.
   -o com.zelvo.pm.FileName=Minutes -o com.zelvo.pm.UserCode=4711 ||
   cups_fail "lpoptions cannot keep the user's defaults"
 
-# A one-line document made by LibreOffice itself, in a profile of the test's.
-profile=file://$DESKTOP_HOME/libreoffice
+# A one-line document made by LibreOffice itself.
 printf 'Minutes of the meeting\n' | as_user tee "$DESKTOP_HOME/minutes.txt" > /dev/null
-cups_run_client "$CUPS_DIR/convert.log" "${AS_USER[@]}" soffice -env:UserInstallation="$profile" \
-  --headless --convert-to odt --outdir "$DESKTOP_HOME" "$DESKTOP_HOME/minutes.txt"
+soffice_as_user "$CUPS_DIR/convert.log" --convert-to odt --outdir "$DESKTOP_HOME" "$DESKTOP_HOME/minutes.txt"
 status=$?
 [ "$status" -eq 0 ] && [ -s "$DESKTOP_HOME/minutes.odt" ] ||
   cups_fail "LibreOffice cannot make minutes.odt (status $status): $(cat "$CUPS_DIR/convert.log")"
 
 earliest=$(minute_in "")
-cups_run_client "$CUPS_DIR/print.log" "${AS_USER[@]}" soffice -env:UserInstallation="$profile" \
-  --headless --pt writer "$DESKTOP_HOME/minutes.odt"
+soffice_as_user "$CUPS_DIR/print.log" --pt writer "$DESKTOP_HOME/minutes.odt"
 status=$?
 [ "$status" -eq 0 ] || cups_fail "soffice --pt writer fails (status $status): $(cat "$CUPS_DIR/print.log")"
 

@@ -10,6 +10,7 @@
 #   test-user-defaults.sh GTK-PRINT-DIALOG
 source "$(dirname "$0")/../Cups/cups-test.sh"
 source "$here/ordinary-user.sh"
+source "$here/desktop-clients.sh"
 gtk_program=${1:?the gtk-print-dialog program}
 
 require_xvfb
@@ -66,31 +67,11 @@ done
 [ -n "${job_of[gtk-defaults]:-}" ] || cups_fail "no job from the GTK dialog reached cupsd"
 expected[gtk-defaults]='PRINTER setuserinfo userid=(alice) usercode=(4711) time=(STAMP)'
 
-# Chromium prints the page to the user's default queue as it loads, and stays
-# open: it is stopped once its job has reached cupsd.
-command -v chromium > /dev/null || cups_fail "chromium is missing (scripts/install-deps.sh installs it)"
-page=$DESKTOP_HOME/page.html
-printf '%s\n' '<html><head><title>chromium-defaults</title></head><body><p>A web page</p>' \
-  '<script>window.onload = function () { setTimeout(function () { window.print(); }, 300); };</script>' \
-  '</body></html>' > "$page"
-chmod 0644 "$page"
-setsid "${AS_USER[@]}" xvfb-run -a -s '-screen 0 1280x1024x24' chromium --no-sandbox \
-  --kiosk-printing --no-first-run --user-data-dir="$DESKTOP_HOME/chromium" "file://$page" \
-  > "$CUPS_DIR/chromium.log" 2>&1 &
-CUPS_CLIENT_GROUP=$!
-for ((i = 0; i < 600; i++)); do
-  for id in $(cups_job_states | cut -f1); do
-    [ "$(cups_job_attribute "$id" job-name)" = chromium-defaults ] && job_of[chromium-defaults]=$id
-  done
-  [ -n "${job_of[chromium-defaults]:-}" ] && break
-  kill -0 "$CUPS_CLIENT_GROUP" 2> /dev/null || break
-  sleep 0.1
-done
-kill -TERM -- "-$CUPS_CLIENT_GROUP" 2> /dev/null
-wait "$CUPS_CLIENT_GROUP" 2> /dev/null
-CUPS_CLIENT_GROUP=
+# Chromium prints a page to the user's default queue as it loads.
+chromium_print chromium-defaults
+job_of[chromium-defaults]=$CHROMIUM_JOB
 [ -n "${job_of[chromium-defaults]:-}" ] ||
-  cups_fail "no job from Chromium reached cupsd: $(grep -v -e dbus -e D-Bus "$CUPS_DIR/chromium.log" | tail -n 20)"
+  cups_fail "no job from Chromium reached cupsd: $(grep -v -e dbus -e D-Bus "$CHROMIUM_LOG" | tail -n 20)"
 expected[chromium-defaults]='PRINTER setuserinfo userid=(alice) usercode=(4711) time=(STAMP)'
 
 cups_wait_jobs "${job_of[@]}"
