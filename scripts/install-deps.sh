@@ -32,16 +32,17 @@ deb=(debhelper dpkg-dev fakeroot)
 # the queues' PPDs in the upgrade test; German for the dialogs.
 test_tools=(lintian cups locales)
 # The real clients of a queue's PPD, as a desktop's users meet them (the GUI
-# tests, Tests/Gui): the GTK print dialog, Qt 5's QPrintDialog (a test program
-# built with its headers and QtTest) and LibreOffice Writer, under a virtual
-# X server, with a font to draw and print with; and the CUPS web interface in
-# headless Chromium driven by Selenium.
+# tests, Tests/Gui): the GTK 3 and GTK 4 print dialogs, Qt 5's QPrintDialog (a
+# test program built with its headers and QtTest) and LibreOffice Writer,
+# under a virtual X server, with a font to draw and print with; the CUPS web
+# interface in headless Chromium driven by Selenium; xdotool to answer the
+# PIN prompt Chromium's print service puts up.
 gui=(
   xvfb xauth fonts-dejavu-core
   libgtk-3-dev libgtk-4-dev
   qtbase5-dev
   libreoffice-writer
-  chromium chromium-driver python3-selenium
+  chromium chromium-driver python3-selenium xdotool
 )
 
 packages=()
