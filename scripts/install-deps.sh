@@ -17,9 +17,8 @@ set -euo pipefail
 # joblogfilter and the PPDs; dpkg-buildpackage asks for build-essential by name.
 build=(build-essential g++ make cmake pkg-config libcups2-dev)
 # The whole tree: the stand-in platform reads property lists, and CMake looks
-# for what the tests it registers run (GoogleTest, clang-format for the
-# format test, cupsd, Ghostscript).
-tree=(libplist-dev libgtest-dev libgmock-dev clang-format)
+# for what the tests it registers run (GoogleTest, cupsd, Ghostscript).
+tree=(libplist-dev libgtest-dev libgmock-dev)
 # The printing system the demo and the tests run against, a real PostScript
 # interpreter to play the printer, and the zones the filter's stamps and the
 # demo's client are in.
@@ -27,10 +26,11 @@ printing=(cups-daemon cups-client cups-ipp-utils cups-core-drivers cups-filters-
   ghostscript tzdata)
 # Debian's package tools.
 deb=(debhelper dpkg-dev fakeroot)
-# What only the tests run: lintian on what make deb builds; Debian's cups,
-# whose web interface the browser test drives and whose trigger refreshes
-# the queues' PPDs in the upgrade test; German for the dialogs.
-test_tools=(lintian cups locales)
+# What only the tests run: clang-format for the code style check; lintian on
+# what make deb builds; Debian's cups, whose web interface the browser test
+# drives and whose trigger refreshes the queues' PPDs in the upgrade test;
+# German for the dialogs.
+test_tools=(clang-format lintian cups locales)
 # The real clients of a queue's PPD, as a desktop's users meet them (the GUI
 # tests, Tests/Gui): the GTK 3 and GTK 4 print dialogs, Qt 5's QPrintDialog (a
 # test program built with its headers and QtTest) and LibreOffice Writer,
