@@ -1,5 +1,5 @@
 // The bytes of a held job before its marker line, kept back from the printer
-// until the job's request can go in front of them. They wait in a temporary
+// until the job's snippet can go in front of them. They wait in a temporary
 // file (unlinked at once), so the filter's memory stays the same whatever the
 // job's size; what the first line looks like is noted as the bytes pass.
 #ifndef JOBLOG_HELDBYTES_H
@@ -16,7 +16,7 @@ typedef struct HeldBytes {
     unsigned long long length;  // bytes held
     char first_bytes[2];        // the job's first two bytes, as far as held
     // The first line's end, where PostScript ends it (a form feed too): a
-    // request after it comes before any code.
+    // snippet after it comes before any code.
     LineEndSearch first_line;
 } HeldBytes;
 
@@ -26,7 +26,7 @@ void initHeldBytes(HeldBytes* held);
 // $TMPDIR) when the temporary file cannot be made or written.
 int holdBytes(HeldBytes* held, const char* bytes, size_t length);
 
-// 1 when the held bytes begin with "%!" and have a line end: the request can
+// 1 when the held bytes begin with "%!" and have a line end: the snippet can
 // go after the first line, which then ends at held->first_line.end with the
 // line end held->first_line.found. Call once every byte is held.
 int canGoAfterFirstLine(HeldBytes* held);

@@ -2,14 +2,16 @@
 // snippet of the job's type spliced in front of the first marker line.
 //
 // The marker counts only at the head of a line. A held job (any type but
-// Normal) must not reach the printer without its request, and its request
+// Normal) must not reach the printer without its snippet, and its snippet
 // must come before any of its code: its marker counts only while every line
 // before it is a comment or blank, and those lines are held back until the
 // marker comes. A comment ends where PostScript ends it, at a form feed too,
 // so code after one is code. A held job without such a marker gets the
-// request after its first line, when that line begins with "%!"; otherwise
-// nothing of it is written. Its request is built before any of its bytes go
-// out, so a held job that fails sends nothing.
+// snippet after its first line, when that line begins with "%!"; otherwise
+// nothing of it is written. Its snippet is built before any of its bytes go
+// out, so a held job that fails sends nothing. A job whose first code is a
+// snippet of this filter's (a scheduler before this one ran the filter)
+// goes through unchanged.
 #include "Splice.h"
 
 #include <stdlib.h>
@@ -43,7 +45,7 @@ typedef struct Block {
 
 // How the search for the marker ends: spliced at the marker; without a
 // marker (at the end of the input, or at a held job's first code: the
-// request goes after its first line); at a snippet the job already carries.
+// snippet goes after its first line); at a snippet the job already carries.
 enum SearchResult { SEARCH_FAILED, SEARCH_MARKER, SEARCH_NO_MARKER, SEARCH_DONE, SEARCH_GO_ON };
 
 static int searchPhase(Splice* splice);
@@ -226,7 +228,7 @@ static int searchPhase(Splice* splice) {
 
 // A held job without a marker that counts: the first line, the snippet with
 // that line's line end, then what else was held; the rest of the job follows
-// as it comes. Nothing at all when the job cannot take the request there.
+// as it comes. Nothing at all when the job cannot take the snippet there.
 static int spliceAfterFirstLine(Splice* splice) {
     HeldBytes* held = &splice->held;
     if (!canGoAfterFirstLine(held)) {

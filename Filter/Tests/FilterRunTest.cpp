@@ -115,7 +115,7 @@ TEST(FilterRun, SplicesTheSnippetBeforeTheFirstMarkerLine) {
 }
 
 // A job that crosses two schedulers with this filter on each (a desktop's
-// queue and a print server's) gets its request once: the second filter finds
+// queue and a print server's) gets its snippet once: the second filter finds
 // the first one's snippet at the job's first line of code and passes the job
 // on unchanged, whatever its own queue's options say.
 TEST(FilterRun, AJobThatCarriesASnippetPassesUnchanged) {
@@ -165,7 +165,7 @@ TEST(FilterRun, AJobWithoutTheFiltersSnippetGetsOne) {
     const std::string held = "com.zelvo.pm.JobType=SamplePrint com.zelvo.pm.UserID=alice";
     const struct {
         const char* name;
-        std::string before;  // up to where the request goes
+        std::string before;  // up to where the snippet goes
         std::string after;
     } cases[] = {
         {"the job calls setuserinfo itself", "%!PS\n",

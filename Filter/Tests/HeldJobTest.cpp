@@ -1,7 +1,7 @@
-// Held jobs: nothing of them reaches the printer without the request, and no
+// Held jobs: nothing of them reaches the printer without the snippet, and no
 // line of code goes ahead of it. A marker counts only at a line head after
 // comments and blank lines alone (a comment ends at a form feed too, as in
-// PostScript); a job without such a marker that begins "%!" gets the request
+// PostScript); a job without such a marker that begins "%!" gets the snippet
 // after its first line, with that line's line end (LF after a form feed); any
 // other job is not written at all, and neither is one that fails.
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ const std::string kNotHoldable =
     "ERROR: A Locked Print job must be PostScript with a first line beginning %! to be held; "
     "nothing was printed\n";
 
-std::string request(const std::string& lf) {
+std::string lockedSnippet(const std::string& lf) {
     return expectedSnippet("Locked Print", {"alice", "", "1234", ""}, lf);
 }
 
@@ -46,9 +46,9 @@ std::string lines(size_t count) {
 
 struct HeldCase {
     std::string name;
-    std::string before;  // the job up to where the request goes
+    std::string before;  // the job up to where the snippet goes
     std::string after;   // the job from there
-    std::string lf;      // the request's line end; "" when the job cannot be held
+    std::string lf;      // the snippet's line end; "" when the job cannot be held
 };
 
 // A job whose "%%BeginProlog" stands inside a string that spans offset
@@ -115,7 +115,7 @@ std::vector<HeldCase> heldCases() {
     };
 }
 
-TEST(HeldJob, TheRequestComesBeforeAnyPageOrNothingIsWritten) {
+TEST(HeldJob, TheSnippetComesBeforeAnyPageOrNothingIsWritten) {
     for (const HeldCase& c : heldCases()) {
         SCOPED_TRACE(c.name);
         FilterResult result = runFilter({kLocked, c.before + c.after});
@@ -127,7 +127,7 @@ TEST(HeldJob, TheRequestComesBeforeAnyPageOrNothingIsWritten) {
         }
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.err, "");
-        EXPECT_TRUE(withoutTimeStamps(result.out) == c.before + request(c.lf) + c.after)
+        EXPECT_TRUE(withoutTimeStamps(result.out) == c.before + lockedSnippet(c.lf) + c.after)
             << testing::PrintToString(withoutTimeStamps(result.out).substr(0, 300));
     }
 }
@@ -149,8 +149,8 @@ TEST(HeldJob, EveryHeldTypeIsHeldAndNormalStreams) {
     EXPECT_EQ(normal.out, "not PostScript at all");
 }
 
-// A held job that fails sends nothing: its request is built before any of
-// its bytes go out, wherever the request would have gone.
+// A held job that fails sends nothing: its snippet is built before any of
+// its bytes go out, wherever the snippet would have gone.
 TEST(HeldJob, AHeldJobThatFailsSendsNothing) {
     const std::string comments = "%!PS\n%%Title: t\n" + std::string(6000, '%') + "\n";
     const struct {
