@@ -65,6 +65,28 @@ printer_report() {
   [ "$status" -eq 0 ] || check_fail "Ghostscript with the prelude fails on $job (status $status): $REPORT"
 }
 
+# What a printer of this line reports of a job's requests (printer_report,
+# time stamps as STAMP), into EXPECTED: the user information, and the hold
+# request of a held job type. JOB-TYPE is the pane's name ("Locked Print");
+# an empty CODE is a user code switched off.
+expected_requests() {
+  local type=$1 user=$2 code=$3 password=$4 file=$5
+  EXPECTED="PRINTER setuserinfo userid=($user) usercode=($code) time=(STAMP)"
+  case $type in
+    "Normal") ;;
+    "Locked Print") EXPECTED+=$'\n'"PRINTER secureprint userid=($user) time=(STAMP) password=($password)" ;;
+    "Sample Print") EXPECTED+=$'\n'"PRINTER proofprint userid=($user) time=(STAMP)" ;;
+    "Document Server")
+      EXPECTED+=$'\n'"PRINTER storedprint userid=($user) time=(STAMP) password=($password) filename=($file)" ;;
+    "Paused Print") EXPECTED+=$'\n'"PRINTER SetJobType JobType=(3) UserID=($user) Time=(STAMP) JobID=($file)" ;;
+    "Saved Print")
+      EXPECTED+=$'\n'"PRINTER SetJobType JobType=(3) UserID=($user) Time=(STAMP) Password=($password) JobID=($file) Save=(1) Public=(false)" ;;
+    "Save Document Print")
+      EXPECTED+=$'\n'"PRINTER SetJobType JobType=(3) UserID=($user) Time=(STAMP) Password=($password) JobID=($file) Save=(2) Public=(false)" ;;
+    *) cups_fail "expected_requests: no job type '$type'" ;;
+  esac
+}
+
 # The text of the pages a printer without this line's procedures prints
 # (plain Ghostscript), into FILE; fails the check on any PostScript error or
 # anything printed besides the pages.
