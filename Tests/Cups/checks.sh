@@ -87,6 +87,35 @@ expected_requests() {
   esac
 }
 
+# printer_reports DIR JOB...: what printer_report tells of each job, into
+# DIR/N for the Nth job, from one Ghostscript for all of them (it starts
+# slower than it reads a job); each job runs in a save and restore of its
+# own, as a printer runs one job after another. Where Ghostscript fails,
+# each job gets a Ghostscript of its own, so that the failure is the job's.
+printer_reports() {
+  local dir=$1 n=0 job args=() out status
+  shift
+  for job in "$@"; do
+    n=$((n + 1))
+    args+=(-c "(JOBLOG-REPORT $n) = flush save /joblog-job exch def" -f "$job"
+      -c "clear cleardictstack joblog-job restore")
+  done
+  mkdir -p "$dir"
+  out=$(gs -q -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile=/dev/null "$PRINTER_PRELUDE" "${args[@]}" 2>&1)
+  status=$?
+  if [ "$status" -eq 0 ]; then
+    awk -v dir="$dir" '/^JOBLOG-REPORT [0-9]+$/ { close(file); file = dir "/" $2; printf "" > file; next }
+      file != "" { print > file }' <<< "$out"
+    return
+  fi
+  n=0
+  for job in "$@"; do
+    n=$((n + 1))
+    printer_report "$job"
+    printf '%s\n' "$REPORT" > "$dir/$n"
+  done
+}
+
 # The text of the pages a printer without this line's procedures prints
 # (plain Ghostscript), into FILE; fails the check on any PostScript error or
 # anything printed besides the pages.

@@ -16,11 +16,17 @@
 #                               is a PPD's path (the classic client queue),
 #                               everywhere (driverless, as cups-browsed makes
 #                               it) or raw
+#   print_server_wait ID...    wait until the desktop's jobs have ended, each
+#                               completed (a check), and as many jobs on the
+#                               server; then the server is the current
+#                               scheduler, its jobs' states in CUPS_JOB_STATE
+#                               (CUPS_WAIT_TIMEOUT for each)
 #   tagged_job TAG DIR          echoes the path of a copy of the sample job
 #                               whose title is TAG (give the job the title
 #                               TAG too), made in DIR
 #   server_captures             "TAG FILE" for each job the server's printer
 #                               received
+#   server_job_owners           "ID USER" for each of the server's jobs
 #   check_request_first WHAT FILE
 #                               fails the check unless the job's first code
 #                               is a job-control request
@@ -60,24 +66,43 @@ desktop_queue() {
   esac
 }
 
+# A fresh server numbers its jobs from 1, in the order they come.
+print_server_wait() {
+  local id
+  cups_wait_jobs "$@"
+  for id in "$@"; do
+    check_eq "desktop job $id: state" completed "${CUPS_JOB_STATE[$id]:-}"
+  done
+  cups_use server
+  cups_wait_jobs $(seq 1 $#)
+}
+
 tagged_job() {
-  local job=$2/$1.ps
-  sed "s/^%%Title: .*/%%Title: $1/" "$SAMPLE_PS" > "$job" || cups_fail "cannot write $job"
-  chmod 0644 "$job"
+  local job=$2/$1.ps line
+  # Plain bash: a load test makes hundreds.
+  while IFS= read -r line; do
+    [[ $line != "%%Title: "* ]] || line="%%Title: $1"
+    printf '%s\n' "$line"
+  done < "$SAMPLE_PS" > "$job" || cups_fail "cannot write $job"
   echo "$job"
 }
 
-# CUPS's filters keep the job's title, in parentheses where they made the
-# PostScript from PDF.
+# The title CUPS's filters keep, in parentheses where they made the
+# PostScript from PDF; - for a job without one.
 server_captures() {
-  local file title
-  for file in "$SERVER_OUT"/*.prn; do
-    [ -f "$file" ] || continue
-    title=$(grep -a -m 1 '^%%Title: ' "$file")
-    title=${title#%%Title: }
-    title=${title#(}
-    echo "${title%)} $file"
-  done
+  local files=("$SERVER_OUT"/*.prn)
+  [ -f "${files[0]}" ] || return 0
+  awk 'FNR == 1 { if (file != "" && !found) print "-", file; file = FILENAME; found = 0 }
+    !found && /^%%Title: / {
+      title = substr($0, 10); sub(/^\(/, "", title); sub(/\)$/, "", title)
+      print title, FILENAME; found = 1
+    }
+    END { if (file != "" && !found) print "-", file }' "${files[@]}"
+}
+
+server_job_owners() {
+  ipptool -c "ipp://$SERVER_AT/" "$CUPS_HARNESS_DIR/job-owners.test" 2> /dev/null |
+    sed -n 's/^\([0-9]*\),\(.*\)$/\1 \2/p'
 }
 
 # A request ahead of any code holds a held job before anything of it prints:

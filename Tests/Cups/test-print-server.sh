@@ -89,12 +89,7 @@ for row in "${setups[@]}"; do
     jobs+=("$(cups_print "$queue" "$job" -t "$tag" "${lp_options[@]}")") || exit 1
   done
 done
-CUPS_WAIT_TIMEOUT=180 cups_wait_jobs "${jobs[@]}"
-for id in "${jobs[@]}"; do
-  check_eq "desktop job $id: state" completed "${CUPS_JOB_STATE[$id]:-}"
-done
-cups_use server
-CUPS_WAIT_TIMEOUT=180 cups_wait_jobs $(seq 1 "${#jobs[@]}")
+CUPS_WAIT_TIMEOUT=180 print_server_wait "${jobs[@]}"
 latest=$(minute_in "")
 
 expected_tags=$(for row in "${setups[@]}"; do
