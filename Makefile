@@ -3,7 +3,8 @@
 #   make demo     the product's main job, on the bundled sample
 #   make test     install what is missing, build, run every test
 #   make install  build the filter and the PPDs alone and install them into the system's CUPS
-#   make bench    the filter's speed and memory benchmark (by hand, not in CI)
+#   make bench    the filter's speed and memory, and jobs per second through a
+#                 desktop and its print server, with and without it (by hand, not in CI)
 #   make fuzz     every fuzz target for FUZZ_SECONDS each, built with clang (Tests/Fuzz/README.md)
 #   make deb      the Debian package printer-driver-zelvo (and its source package) in build/deb
 #   make format   format every C and C++ file of the tree (.clang-format; scripts/tree-files.sh)
@@ -55,6 +56,7 @@ install:
 bench: release
 	@bash scripts/install-deps.sh bench
 	bash bench/run.sh $(RELEASE_BUILD)
+	bash bench/print-load.sh $(RELEASE_BUILD)
 
 deb:
 	@bash scripts/install-deps.sh deb

@@ -65,6 +65,57 @@ printer_report() {
   [ "$status" -eq 0 ] || check_fail "Ghostscript with the prelude fails on $job (status $status): $REPORT"
 }
 
+# What a printer of this line reports of a job's requests (printer_report,
+# time stamps as STAMP), into EXPECTED: the user information, and the hold
+# request of a held job type. JOB-TYPE is the pane's name ("Locked Print");
+# an empty CODE is a user code switched off.
+expected_requests() {
+  local type=$1 user=$2 code=$3 password=$4 file=$5
+  EXPECTED="PRINTER setuserinfo userid=($user) usercode=($code) time=(STAMP)"
+  case $type in
+    "Normal") ;;
+    "Locked Print") EXPECTED+=$'\n'"PRINTER secureprint userid=($user) time=(STAMP) password=($password)" ;;
+    "Sample Print") EXPECTED+=$'\n'"PRINTER proofprint userid=($user) time=(STAMP)" ;;
+    "Document Server")
+      EXPECTED+=$'\n'"PRINTER storedprint userid=($user) time=(STAMP) password=($password) filename=($file)" ;;
+    "Paused Print") EXPECTED+=$'\n'"PRINTER SetJobType JobType=(3) UserID=($user) Time=(STAMP) JobID=($file)" ;;
+    "Saved Print")
+      EXPECTED+=$'\n'"PRINTER SetJobType JobType=(3) UserID=($user) Time=(STAMP) Password=($password) JobID=($file) Save=(1) Public=(false)" ;;
+    "Save Document Print")
+      EXPECTED+=$'\n'"PRINTER SetJobType JobType=(3) UserID=($user) Time=(STAMP) Password=($password) JobID=($file) Save=(2) Public=(false)" ;;
+    *) cups_fail "expected_requests: no job type '$type'" ;;
+  esac
+}
+
+# printer_reports DIR JOB...: what printer_report tells of each job, into
+# DIR/N for the Nth job, from one Ghostscript for all of them (it starts
+# slower than it reads a job); each job runs in a save and restore of its
+# own, as a printer runs one job after another. Where Ghostscript fails,
+# each job gets a Ghostscript of its own, so that the failure is the job's.
+printer_reports() {
+  local dir=$1 n=0 job args=() out status
+  shift
+  for job in "$@"; do
+    n=$((n + 1))
+    args+=(-c "(JOBLOG-REPORT $n) = flush save /joblog-job exch def" -f "$job"
+      -c "clear cleardictstack joblog-job restore")
+  done
+  mkdir -p "$dir"
+  out=$(gs -q -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile=/dev/null "$PRINTER_PRELUDE" "${args[@]}" 2>&1)
+  status=$?
+  if [ "$status" -eq 0 ]; then
+    awk -v dir="$dir" '/^JOBLOG-REPORT [0-9]+$/ { close(file); file = dir "/" $2; printf "" > file; next }
+      file != "" { print > file }' <<< "$out"
+    return
+  fi
+  n=0
+  for job in "$@"; do
+    n=$((n + 1))
+    printer_report "$job"
+    printf '%s\n' "$REPORT" > "$dir/$n"
+  done
+}
+
 # The text of the pages a printer without this line's procedures prints
 # (plain Ghostscript), into FILE; fails the check on any PostScript error or
 # anything printed besides the pages.

@@ -24,7 +24,16 @@
 #                            a browser) in a process group of its own, its
 #                            output into LOG; returns its status
 #   cups_stop                stop a running client's process group and the
-#                            scheduler by its PID, and remove CUPS_DIR
+#                            scheduler by its PID, and remove CUPS_DIR; the
+#                            same for every scheduler kept (below)
+#
+# Two schedulers in one test (a print server and its client): start one,
+# cups_keep NAME, start the other, cups_keep NAME; the globals above are the
+# last one's.
+#   cups_keep NAME           remember the current scheduler as NAME
+#   cups_use NAME            make the scheduler kept as NAME the current one:
+#                            its CUPS_DIR, CUPS_PORT, CUPS_SERVER (exported),
+#                            CUPS_OUT and CUPS_PID
 #
 # The scheduler runs as CUPS's own test suite runs it: its own cupsd.conf and
 # cups-files.conf in a directory every user may traverse, ServerBin a private
@@ -40,13 +49,22 @@ CUPS_SYSTEM_DATADIR=$(cups-config --datadir 2>/dev/null || echo /usr/share/cups)
 CUPS_PID=
 CUPS_DIR=
 CUPS_CLIENT_GROUP=
+declare -gA CUPS_KEPT=()
 
 # The scheduler's error log, the first place to look when anything fails:
 # its errors and warnings, sanitizer reports from the filter, and the last
 # things that happened to jobs.
 cups_show_log() {
-  local log=$CUPS_DIR/log/error_log
-  [ -n "$CUPS_DIR" ] && [ -f "$log" ] || return 0
+  local dir
+  cups_show_log_of "$CUPS_DIR"
+  while IFS= read -r dir; do
+    cups_show_log_of "$dir"
+  done < <(cups_kept_dirs)
+}
+
+cups_show_log_of() {
+  local log=$1/log/error_log
+  [ -n "$1" ] && [ -f "$log" ] || return 0
   echo "---- cupsd error_log ($log): errors, warnings, sanitizer reports" >&2
   grep -E '^[EWC] |Sanitizer|runtime error' "$log" | tail -n 60 >&2
   echo "---- cupsd error_log: the last lines about jobs" >&2
@@ -186,6 +204,23 @@ cups_run_client() {
 }
 
 cups_stop() {
+  # A second TERM or INT must not cut the stopping short (timeout(1) signals
+  # the test and then its whole process group): they wait until it is done.
+  local traps name
+  traps=$(trap -p TERM INT)
+  trap '' TERM INT
+  cups_stop_current
+  for name in "${!CUPS_KEPT[@]}"; do
+    # Stopping one drops its record.
+    [ -n "${CUPS_KEPT[$name]+kept}" ] || continue
+    cups_use "$name"
+    cups_stop_current
+  done
+  trap - TERM INT
+  eval "$traps"
+}
+
+cups_stop_current() {
   if [ -n "$CUPS_CLIENT_GROUP" ]; then
     kill -TERM -- "-$CUPS_CLIENT_GROUP" 2> /dev/null
     CUPS_CLIENT_GROUP=
@@ -211,7 +246,38 @@ cups_stop() {
   elif [ -n "$CUPS_DIR" ]; then
     echo "cups harness: kept $CUPS_DIR" >&2
   fi
+  cups_forget "$CUPS_DIR"
   CUPS_DIR=
+}
+
+# A scheduler's globals, kept under a name while another one is current.
+cups_keep() {
+  [ -n "$CUPS_DIR" ] || cups_fail "no scheduler to keep as $1"
+  CUPS_KEPT[$1]="$CUPS_DIR|$CUPS_PORT|$CUPS_PID|${CUPS_WATCHDOG:-}"
+}
+
+cups_use() {
+  [ -n "${CUPS_KEPT[$1]+kept}" ] || cups_fail "no scheduler kept as $1"
+  IFS='|' read -r CUPS_DIR CUPS_PORT CUPS_PID CUPS_WATCHDOG <<< "${CUPS_KEPT[$1]}"
+  CUPS_OUT=$CUPS_DIR/out
+  export CUPS_SERVER=127.0.0.1:$CUPS_PORT
+}
+
+# The directories of the kept schedulers other than the current one.
+cups_kept_dirs() {
+  local name
+  for name in "${!CUPS_KEPT[@]}"; do
+    [[ ${CUPS_KEPT[$name]} == "$CUPS_DIR|"* ]] || echo "${CUPS_KEPT[$name]%%|*}"
+  done
+}
+
+# A stopped scheduler's records go, so that none is stopped twice (its PID
+# may be another process's by then).
+cups_forget() {
+  local name
+  for name in "${!CUPS_KEPT[@]}"; do
+    [[ ${CUPS_KEPT[$name]} != "$1|"* ]] || unset "CUPS_KEPT[$name]"
+  done
 }
 
 # A job that fails in the backend aborts rather than stopping the queue,

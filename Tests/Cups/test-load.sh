@@ -17,21 +17,9 @@ make_sample_pdf "$CUPS_DIR/report.pdf"
 # What the printer must receive from job N (time stamps as STAMP), into
 # EXPECTED.
 expected_report() {
-  local n=$1 type=${job_types[$(($1 % 7))]}
-  local user=u$n code= password=$((1000 + n)) file=f$n
+  local n=$1 code=
   ((n % 2)) && code=$((50000 + n))
-  EXPECTED="PRINTER setuserinfo userid=($user) usercode=($code) time=(STAMP)"
-  case $type in
-    "Locked Print") EXPECTED+=$'\n'"PRINTER secureprint userid=($user) time=(STAMP) password=($password)" ;;
-    "Sample Print") EXPECTED+=$'\n'"PRINTER proofprint userid=($user) time=(STAMP)" ;;
-    "Document Server")
-      EXPECTED+=$'\n'"PRINTER storedprint userid=($user) time=(STAMP) password=($password) filename=($file)" ;;
-    "Paused Print") EXPECTED+=$'\n'"PRINTER SetJobType JobType=(3) UserID=($user) Time=(STAMP) JobID=($file)" ;;
-    "Saved Print")
-      EXPECTED+=$'\n'"PRINTER SetJobType JobType=(3) UserID=($user) Time=(STAMP) Password=($password) JobID=($file) Save=(1) Public=(false)" ;;
-    "Save Document Print")
-      EXPECTED+=$'\n'"PRINTER SetJobType JobType=(3) UserID=($user) Time=(STAMP) Password=($password) JobID=($file) Save=(2) Public=(false)" ;;
-  esac
+  expected_requests "${job_types[$((n % 7))]}" "u$n" "$code" "$((1000 + n))" "f$n"
 }
 
 # Job N: odd jobs on the LP 4100 queue with the user code switched on, even
