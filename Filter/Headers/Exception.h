@@ -22,6 +22,7 @@
 #define ERR_NOT_HOLDABLE 10
 #define ERR_UNKNOWN_JOB_TYPE 11
 #define ERR_OUTPUT_CLOSED 12
+#define ERR_PIN_AFTER_SNIPPET 13
 
 extern int err_no;
 

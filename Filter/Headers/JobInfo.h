@@ -99,6 +99,9 @@ void loadPrintTimeCredentials(JobInfo* job_info, const char* device_uri,
 // the keyword.
 int authInfoNames(const char* auth_info_required, const char* keyword);
 
+// 1 when the user typed a PIN at printing (an empty one is none).
+int pinTypedAtPrinting(const JobInfo* job_info);
+
 // 1 when the queue asks for a PIN at printing and the job has no password
 // from any source: the joblog backend holds such a job until it is given.
 int waitsForPin(const JobInfo* job_info);

@@ -126,6 +126,11 @@ void formatErrorLine(char* line, size_t size, const JobInfo* job_info) {
             snprintf(line, size, "ERROR: Cannot pass the job on to the printer's backend: %s",
                      system_text);
             break;
+        case ERR_PIN_AFTER_SNIPPET:
+            snprintf(line, size,
+                     "ERROR: The job carries the Job Log request of the scheduler it came "
+                     "from; the PIN typed at printing cannot lock it");
+            break;
         case ERR_OUTPUT_CLOSED:
             snprintf(line, size,
                      "ERROR: Cannot pass the job on: the filter's standard output is closed");

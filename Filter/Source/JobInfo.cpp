@@ -400,6 +400,10 @@ int carriesPassword(const JobInfo* job_info) {
     return password.text != nullptr && password.source->kind != SOURCE_EMPTY_OPTION;
 }
 
+int pinTypedAtPrinting(const JobInfo* job_info) {
+    return job_info->auth_password != nullptr && job_info->auth_password[0] != '\0';
+}
+
 int waitsForPin(const JobInfo* job_info) {
     return job_info->queue_asks_for_pin && !carriesPassword(job_info);
 }

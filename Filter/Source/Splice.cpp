@@ -162,6 +162,19 @@ static const char* nextCandidate(const Block* block, const char* after) {
 // job's search ends at its first code: the block is held and the job goes on
 // as one without a marker; a Normal job's search goes on. A marker or a
 // snippet split across two blocks is completed from the next.
+// A job whose first code is a snippet of this filter's goes on unchanged: the
+// scheduler it came from made the request, with the values its user chose
+// there. A PIN typed at printing here could not change that request; such a
+// job (held, as a PIN makes it) stops rather than print without the lock its
+// user gave the PIN for.
+static int carriedSnippet(Splice* splice, const Block* block) {
+    if (pinTypedAtPrinting(splice->job_info)) {
+        recordError(ERR_PIN_AFTER_SNIPPET);
+        return SEARCH_FAILED;
+    }
+    return writeBeforeMarker(splice, block->data, block->length) != 0 ? SEARCH_FAILED : SEARCH_DONE;
+}
+
 static int searchBlock(Splice* splice, Block* block) {
     const char* code = firstCode(splice, block);
     const char* head_of_line = nextCandidate(block, nullptr);
@@ -180,9 +193,7 @@ static int searchBlock(Splice* splice, Block* block) {
             }
         } else if (code != nullptr) {
             int comparison = compareWithSnippet(code, end_of_data, feof(splice->src));
-            if (comparison == COMPARE_MATCH)
-                return writeBeforeMarker(splice, block->data, block->length) != 0 ? SEARCH_FAILED
-                                                                                  : SEARCH_DONE;
+            if (comparison == COMPARE_MATCH) return carriedSnippet(splice, block);
             // A snippet longer than a block is none this filter writes.
             if (comparison == COMPARE_MISMATCH || code == block->data) {
                 splice->first_code_seen = 1;

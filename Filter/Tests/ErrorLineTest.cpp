@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Exception.h"
+#include "ExpectedOutput.h"
 #include "FilterProcess.h"
 
 namespace {
@@ -32,8 +33,8 @@ FilterRun onQueue(const std::string& options, const std::string& ppd,
 
 // A job on a queue that prints through the joblog backend and asked the
 // user for a PIN when printing.
-FilterRun pinTypedAtPrinting(const std::string& pin) {
-    FilterRun run = onQueue("", "joblog-mf6200.ppd");
+FilterRun pinTypedAtPrinting(const std::string& pin, const std::string& job = kJob) {
+    FilterRun run = onQueue("", "joblog-mf6200.ppd", job);
     run.env.insert(run.env.end(), {"DEVICE_URI=joblog:socket://printer.example",
                                    "AUTH_INFO_REQUIRED=username,password", "AUTH_USERNAME=u",
                                    "AUTH_PASSWORD=" + pin});
@@ -41,6 +42,8 @@ FilterRun pinTypedAtPrinting(const std::string& pin) {
 }
 
 std::vector<ErrorCase> errorCases() {
+    std::string carried_snippet = userInfoRequest({"alice", "", "", ""}, "\n");
+    carried_snippet.replace(carried_snippet.find("STAMP"), 5, "202612130600");
     std::vector<ErrorCase> cases = {
         {"missing user ID",
          {"com.zelvo.pm.JobType=SamplePrint", kJob},
@@ -105,6 +108,12 @@ std::vector<ErrorCase> errorCases() {
         {"PIN typed at printing of letters", pinTypedAtPrinting("98765x"),
          "ERROR: The PIN typed at printing must be 4 to 8 digits for a Locked Print job on this "
          "printer; print it again",
+         ""},
+        // A Normal job that a desktop's scheduler already gave its snippet.
+        {"PIN typed at printing of a job that carries a snippet",
+         pinTypedAtPrinting("2580", "%!PS\n" + carried_snippet + "%%BeginProlog\nshowpage\n"),
+         "ERROR: The job carries the Job Log request of the scheduler it came from; the "
+         "PIN typed at printing cannot lock it",
          ""},
         {"write to a full device",
          {"", kJob},
