@@ -67,7 +67,7 @@ case_args() {
     IFS='|' read -r dialog queue a b c d e _ <<< "$row"
     [ "$dialog" = "$1" ] || continue
     if [ "$dialog" = qt ]; then
-      printf '%s\0' --queue "$queue" --case "qt-$queue" "qt-$queue" "$a" "$b"
+      printf '%s\0' --queue "$queue" --case "$queue" "qt-$queue" "$a" "$b"
     else
       printf '%s\0' --case "$dialog-$queue" "$queue" yes 4-8 "$a" "$b" "$c" "$d"
       [ "$e" = - ] || printf '%s\0' --billing "$e"
@@ -91,6 +91,7 @@ for dialog in gtk gtk4 qt; do
   [ "$status" -eq 0 ] || check_fail "the $dialog dialogs (status $status): see the FAIL lines above"
 done
 mkdir -p "$JOBLOG_ARTIFACTS/screenshots"
+rm -f "$JOBLOG_ARTIFACTS/screenshots"/print-server-*.png
 for shot in "$shots"/*.png; do
   [ -e "$shot" ] && cp "$shot" "$JOBLOG_ARTIFACTS/screenshots/print-server-$(basename "$shot")"
 done
