@@ -5,6 +5,9 @@
 #                            CUPS_SERVER, CUPS_OUT (where jobs are captured).
 #                            With CUPS_WEB_INTERFACE=Yes it serves the web
 #                            interface (the CGI programs of Debian's cups).
+#                            With CUPS_LOCALHOST=Yes it listens on [::1]:PORT
+#                            too, as a desktop's cupsd does on localhost:PORT
+#                            (below).
 #   cups_add_queue NAME PPD [lpadmin options]
 #                            add an enabled queue printing to the capture backend
 #   cups_add_queue_at NAME DEVICE-URI PPD [lpadmin options]
@@ -130,6 +133,11 @@ cups_start() {
     fi
     sed -e "s|@PORT@|$CUPS_PORT|g" -e "s|@WEB_INTERFACE@|${CUPS_WEB_INTERFACE:-No}|g" \
       "$CUPS_HARNESS_DIR/cupsd.conf.in" > "$CUPS_DIR/cupsd.conf"
+    # A scheduler's queue that prints to another scheduler is a remote
+    # printer to its clients, which GTK's dialog asks for details at the
+    # scheduler's own name, localhost, and libcups resolves that name to
+    # ::1 first: a desktop's cupsd, on localhost:631, answers there.
+    [ "${CUPS_LOCALHOST:-No}" != Yes ] || echo "Listen [::1]:$CUPS_PORT" >> "$CUPS_DIR/cupsd.conf"
     cupsd -t -c "$CUPS_DIR/cupsd.conf" -s "$CUPS_DIR/cups-files.conf" > "$CUPS_DIR/log/config-check" 2>&1 ||
       { cat "$CUPS_DIR/log/config-check" >&2; cups_fail "cupsd rejects its configuration"; }
 
@@ -155,6 +163,12 @@ cups_start() {
         CUPS_PID=
         mv "$CUPS_DIR/log/error_log" "$CUPS_DIR/log/error_log.port-$CUPS_PORT"
         ;;
+      4)
+        kill -TERM "$CUPS_PID"
+        wait "$CUPS_PID"
+        CUPS_PID=
+        cups_fail "cupsd cannot listen on [::1]:$CUPS_PORT: $(grep -m 1 'listen socket for address \[v1\.::1\]' "$CUPS_DIR/log/error_log")"
+        ;;
       *) cups_fail "cupsd (pid $CUPS_PID) does not answer on $CUPS_SERVER" ;;
     esac
   done
@@ -174,13 +188,19 @@ cups_start_watchdog() {
 }
 
 # Up to 20 s for our scheduler to listen on its port and answer there.
-# 0 ready, 1 exited, 2 could not have the port, 3 no answer.
+# 0 ready, 1 exited, 2 could not have the port, 3 no answer, 4 no IPv6
+# loopback to listen on.
 cups_wait_until_ready() {
   local log=$CUPS_DIR/log/error_log i
   for ((i = 0; i < 200; i++)); do
     kill -0 "$CUPS_PID" 2> /dev/null || return 1
     grep -q "Unable to open listen socket for address 127.0.0.1:$CUPS_PORT" "$log" 2> /dev/null && return 2
+    if grep -q "Unable to open listen socket for address \[v1\.::1\]:$CUPS_PORT" "$log" 2> /dev/null; then
+      grep -q "address \[v1\.::1\]:$CUPS_PORT - Address already in use" "$log" && return 2
+      return 4
+    fi
     if grep -q "Listening to 127.0.0.1:$CUPS_PORT " "$log" 2> /dev/null &&
+      { [ "${CUPS_LOCALHOST:-No}" != Yes ] || grep -q "Listening to \[v1\.::1\]:$CUPS_PORT " "$log"; } &&
       lpstat -h "$CUPS_SERVER" -r 2> /dev/null | grep -q 'is running'; then
       return 0
     fi

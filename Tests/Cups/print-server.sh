@@ -6,7 +6,10 @@
 #                               "desktop", then the current one), both
 #                               running FILTER as joblogfilter; SERVER_AT is
 #                               the server's 127.0.0.1:PORT, SERVER_OUT where
-#                               its capture backend writes
+#                               its capture backend writes; the desktop's
+#                               listens on localhost as a desktop's does
+#                               where CUPS_LOCALHOST=Yes (cups-harness.sh),
+#                               the server's on 127.0.0.1 alone
 #   server_queue NAME PPD [lpadmin options]
 #                               a shared queue on the server, printing to the
 #                               capture backend
@@ -35,7 +38,7 @@
 # schedulers' Listen lines stay on loopback.
 
 print_server_start() {
-  cups_start "$1"
+  CUPS_LOCALHOST=No cups_start "$1"
   cups_keep server
   SERVER_AT=$CUPS_SERVER
   SERVER_OUT=$CUPS_OUT

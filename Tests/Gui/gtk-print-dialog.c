@@ -11,12 +11,16 @@
  *   gtk-print-dialog --language en|de --document FILE [--screenshots DIR]
  *     [--typed-values kept|dropped] [--login NAME]
  *     --case TITLE QUEUE SERVER DIGITS JOBTYPE USERID PASSWORD USERCODE
- *       [--prompt FIELDS USER PASSWORD BUTTON] ...
+ *       [--prompt FIELDS USER PASSWORD BUTTON] [--billing CODE] ...
  *
  * SERVER is yes when the model has a document server, DIGITS "4" or "4-8";
  * JOBTYPE is the English text of the job type to choose ("Normal Print"
  * leaves the section untouched); USERID, PASSWORD and USERCODE are typed
  * ("-" for none; a user code ticks the user code box). TITLE names the job.
+ * JOBTYPE "-" is a queue whose PPD has no Job Log group (a driverless one):
+ * the dialog must show no such section, nor any field that hides what is
+ * typed, as one for a PIN would; the other fields of the case are "-".
+ * --billing types CODE into the Job tab's "Billing info" (GTK's own field).
  * With --typed-values dropped the toolkit is one that leaves typed text
  * where it is, unchecked and unfiltered (GTK 4.8: the script knows which).
  *
@@ -70,6 +74,9 @@ static const Texts GERMAN = {
      "Speichern und drucken", "Dokumentenserver"},
 };
 
+/* GTK's own field for a job's billing code (job-billing), in English. */
+#define BILLING_LABEL "Billing info:"
+
 /* GTK's password prompt (its print backend for CUPS), in English. */
 #define PROMPT_TITLE "Authentication"
 #define PROMPT_TEXT "Authentication is required to print document “%s” on printer %s"
@@ -93,8 +100,13 @@ typedef struct {
     const char *title, *queue, *job_type, *user_id, *password, *user_code;
     gboolean server;
     gboolean long_passwords;
-    Prompt prompt; /* fields NULL: no prompt */
+    Prompt prompt;       /* fields NULL: no prompt */
+    const char* billing; /* NULL: none typed */
 } Case;
+
+static gboolean offers_job_log(const Case* c) {
+    return strcmp(c->job_type, "-") != 0;
+}
 
 static const Texts* texts = &ENGLISH;
 static const char* document;
@@ -151,13 +163,14 @@ static GtkWidget* job_log_section(GtkWidget* dialog) {
 typedef struct {
     GtkPrintUnixDialog* dialog;
     const char* queue;
+    gboolean job_log;       /* the queue's PPD has the Job Log group */
     char* chosen_by_dialog; /* when the user had to pick the queue */
 } Loading;
 
 /* The dialog chooses the printer its settings name as the printer is
  * listed; where it does not (GTK 4.8 does so only for the first printer of
  * the list), the user picks the queue in the list. The printer is the
- * dialog's once its details have come. */
+ * dialog's once its details (its PPD's options) have come. */
 static gboolean printer_loaded(gpointer data) {
     Loading* loading = data;
     GtkWidget* dialog = GTK_WIDGET(loading->dialog);
@@ -167,7 +180,7 @@ static gboolean printer_loaded(gpointer data) {
         loading->chosen_by_dialog = g_strdup(chosen ? gtk_printer_get_name(chosen) : "no printer");
     GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(loading->dialog);
     return printer && strcmp(gtk_printer_get_name(printer), loading->queue) == 0 &&
-           gtk_printer_has_details(printer) && job_log_section(dialog);
+           gtk_printer_has_details(printer) && (!loading->job_log || job_log_section(dialog));
 }
 
 /* The widget an option's label stands for. */
@@ -294,6 +307,30 @@ static void work_section(const Case* c, GtkWidget* dialog, GtkWidget* section) {
     take_screenshot(c, section, "job-log");
 }
 
+/* A queue without the Job Log group, once the dialog has its options. */
+static void check_no_job_log(const Case* c, GtkWidget* dialog) {
+    settle();
+    if (job_log_section(dialog)) fail(c, "the dialog shows a \"%s\" section", texts->group);
+    GtkEntry* hidden = hidden_entry(dialog);
+    if (hidden)
+        fail(c, "the dialog has a field that hides what is typed, holding \"%s\"",
+             entry_text(hidden));
+}
+
+/* Types the case's code into GTK's billing field, on its tab. */
+static void type_billing(const Case* c, GtkWidget* dialog) {
+    GtkWidget* label = find(dialog, GTK_TYPE_LABEL, BILLING_LABEL);
+    GtkWidget* field = label ? gtk_label_get_mnemonic_widget(GTK_LABEL(label)) : NULL;
+    GtkWidget* entry = field ? find(field, GTK_TYPE_ENTRY, NULL) : NULL;
+    if (!entry) {
+        fail(c, "no field \"%s\" in the dialog", BILLING_LABEL);
+        return;
+    }
+    show_page_of(entry);
+    type_into(c, GTK_ENTRY(entry), c->billing, "the billing info");
+    take_screenshot(c, dialog, "billing");
+}
+
 /* The prompt's entry for one field: beside its label. */
 static GtkEntry* prompt_entry(const Case* c, GtkWidget* prompt, const PromptField* field) {
     GtkWidget* label = find(prompt, GTK_TYPE_LABEL, field->label);
@@ -403,9 +440,10 @@ static gboolean has_response(gpointer data) {
     return *(int*)data != GTK_RESPONSE_NONE;
 }
 
-/* What the dialog hands the job: each Job Log setting, for the log. */
+/* What the dialog hands the job: each Job Log setting and the billing code,
+ * for the log. */
 static void show_settings(const char* key, const char* value, gpointer data) {
-    if (g_str_has_prefix(key, "cups-com.zelvo.pm."))
+    if (g_str_has_prefix(key, "cups-com.zelvo.pm.") || strcmp(key, "cups-job-billing") == 0)
         printf("%s: %s=%s\n", (const char*)data, key + 5, value);
 }
 
@@ -458,18 +496,25 @@ static void run_case(const Case* c) {
     g_signal_connect(dialog, "response", G_CALLBACK(record_response), &response);
     gtk_widget_show(dialog);
 
-    Loading loading = {GTK_PRINT_UNIX_DIALOG(dialog), c->queue, NULL};
+    Loading loading = {GTK_PRINT_UNIX_DIALOG(dialog), c->queue, offers_job_log(c), NULL};
     gboolean loaded = wait_for(printer_loaded, &loading, 30);
     if (loading.chosen_by_dialog)
         printf("%s: the dialog chose %s; the user picks %s in the list\n", c->title,
                loading.chosen_by_dialog, c->queue);
     g_free(loading.chosen_by_dialog);
     if (!loaded) {
-        fail(c, "after 30 s the dialog shows no \"%s\" section for the queue", texts->group);
+        if (loading.job_log)
+            fail(c, "after 30 s the dialog shows no \"%s\" section for the queue", texts->group);
+        else
+            fail(c, "after 30 s the dialog still lacks the queue's options");
         close_window(dialog);
         return;
     }
-    work_section(c, dialog, job_log_section(dialog));
+    if (loading.job_log)
+        work_section(c, dialog, job_log_section(dialog));
+    else
+        check_no_job_log(c, dialog);
+    if (c->billing) type_billing(c, dialog);
 
     GtkWidget* print = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
     if (!print) {
@@ -515,13 +560,16 @@ int main(int argc, char** argv) {
                       argv[i + 8],
                       strcmp(argv[i + 3], "yes") == 0,
                       strcmp(argv[i + 4], "4-8") == 0,
-                      {NULL, NULL, NULL, NULL}};
+                      {NULL, NULL, NULL, NULL},
+                      NULL};
             g_array_append_val(cases, c);
             i += 8;
         } else if (strcmp(argv[i], "--prompt") == 0 && i + 4 < argc && cases->len > 0) {
             Prompt prompt = {argv[i + 1], argv[i + 2], argv[i + 3], argv[i + 4]};
             g_array_index(cases, Case, cases->len - 1).prompt = prompt;
             i += 4;
+        } else if (strcmp(argv[i], "--billing") == 0 && i + 1 < argc && cases->len > 0) {
+            g_array_index(cases, Case, cases->len - 1).billing = argv[++i];
         } else {
             fprintf(stderr, "gtk-print-dialog: unknown or incomplete argument %s\n", argv[i]);
             return 2;

@@ -48,6 +48,9 @@ GtkEntry* option_entry(GtkWidget* option);
 
 const char* entry_text(GtkEntry* entry);
 
+/* The first entry under ROOT that hides what is typed, or NULL. */
+GtkEntry* hidden_entry(GtkWidget* root);
+
 /* Ticks or clears a check box, as a click does. */
 void click_check(GtkWidget* check);
 

@@ -164,6 +164,21 @@ const char* entry_text(GtkEntry* entry) {
     return gtk_entry_get_text(entry);
 }
 
+static void search_hidden(GtkWidget* widget, gpointer data) {
+    GtkEntry** found = data;
+    if (*found) return;
+    if (GTK_IS_ENTRY(widget) && !gtk_entry_get_visibility(GTK_ENTRY(widget)))
+        *found = GTK_ENTRY(widget);
+    else if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(GTK_CONTAINER(widget), search_hidden, data);
+}
+
+GtkEntry* hidden_entry(GtkWidget* root) {
+    GtkEntry* found = NULL;
+    search_hidden(root, &found);
+    return found;
+}
+
 void click_check(GtkWidget* check) {
     gtk_button_clicked(GTK_BUTTON(check));
 }

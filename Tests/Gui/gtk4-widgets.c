@@ -132,6 +132,16 @@ GtkEntry* option_entry(GtkWidget* option) {
     return entry ? GTK_ENTRY(entry) : NULL;
 }
 
+GtkEntry* hidden_entry(GtkWidget* root) {
+    if (GTK_IS_ENTRY(root) && !gtk_entry_get_visibility(GTK_ENTRY(root))) return GTK_ENTRY(root);
+    for (GtkWidget* child = gtk_widget_get_first_child(root); child;
+         child = gtk_widget_get_next_sibling(child)) {
+        GtkEntry* found = hidden_entry(child);
+        if (found) return found;
+    }
+    return NULL;
+}
+
 const char* entry_text(GtkEntry* entry) {
     return gtk_editable_get_text(GTK_EDITABLE(entry));
 }

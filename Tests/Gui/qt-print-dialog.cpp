@@ -1,4 +1,4 @@
-// Qt 5's print dialog as a user works it, for a queue of a private cupsd
+// Qt 5's print dialog as a user works it, for queues of a private cupsd
 // (CUPS_SERVER): for each case it opens QPrintDialog on the queue, presses
 // Properties (where the case has something to choose or type), picks items
 // of the Job Log combo boxes on the Advanced tab with the keyboard, types
@@ -6,13 +6,17 @@
 // page through QPrinter. What the printer receives is checked by the script
 // that runs this program.
 //
-//   qt-print-dialog --queue QUEUE [--screenshots DIR]
-//     --case NAME TITLE BILLING CHOICES ...
+//   qt-print-dialog [--screenshots DIR]
+//     --queue QUEUE --case NAME TITLE BILLING CHOICES ... [--queue QUEUE ...]
 //
-// TITLE names the document (the job's title); BILLING is typed into Billing
-// information ("-" types nothing); CHOICES is "Label=Item;Label=Item" with
-// the texts Qt shows ("Job Type=Sample Print;User ID=User ID"), or "-".
-// A case with neither prints without opening Properties.
+// Each case prints on the queue named before it. TITLE names the document
+// (the job's title); BILLING is typed into Billing information ("-" types
+// nothing); CHOICES is "Label=Item;Label=Item" with the texts Qt shows
+// ("Job Type=Sample Print;User ID=User ID"), or "-"; "no-job-log" is a
+// queue whose PPD has no Job Log group (a driverless one): the Advanced tab
+// must show none, and Properties no field that hides what is typed, as one
+// for a PIN would. A case with nothing to choose or type prints without
+// opening Properties.
 // Every fault is a "FAIL:" line; the exit status is 1 after any.
 #include <QApplication>
 #include <QComboBox>
@@ -37,11 +41,11 @@
 namespace {
 
 struct Case {
-    QString name, title, billing;
+    QString queue, name, title, billing;
     QList<QPair<QString, QString>> choices;  // option label, item
+    bool jobLog;                             // the queue offers the Job Log group
 };
 
-QString queue;
 QString screenshots;
 int failures;
 
@@ -167,21 +171,8 @@ bool pick(QComboBox* combo, const QString& item) {
     return combo->currentText() == item;
 }
 
-// The Properties dialog, from its Advanced and Job Options tabs to OK.
-void workProperties(QDialog* properties, const Case& c) {
-    QTabWidget* tabs = findVisible<QTabWidget>(properties, [](QTabWidget*) { return true; });
-    if (tabs == nullptr || !clickTab(tabs, "Advanced")) {
-        fail(c, "no Advanced tab in the Properties dialog");
-        properties->reject();
-        return;
-    }
-    QGroupBox* group = findVisible<QGroupBox>(
-        properties, [](QGroupBox* g) { return plain(g->title()) == "Job Log"; });
-    if (group == nullptr) {
-        fail(c, "no Job Log group on the Advanced tab");
-        properties->reject();
-        return;
-    }
+// Picks the case's items in the Job Log group.
+void pickChoices(QDialog* properties, QGroupBox* group, const Case& c) {
     // Big enough to show the group whole, as a user would make it.
     properties->resize(760, 900);
     if (QScrollArea* area = findVisible<QScrollArea>(properties, [](QScrollArea*) { return true; }))
@@ -201,6 +192,40 @@ void workProperties(QDialog* properties, const Case& c) {
     }
     if (QScrollArea* area = findVisible<QScrollArea>(properties, [](QScrollArea*) { return true; }))
         area->ensureWidgetVisible(group);
+}
+
+// A queue without the Job Log group: none on the Advanced tab, and no field
+// on any tab that hides what is typed.
+void checkNoJobLog(QDialog* properties, QGroupBox* group, const Case& c) {
+    if (group) fail(c, "the Advanced tab shows a Job Log group");
+    for (QLineEdit* field : properties->findChildren<QLineEdit*>()) {
+        if (field->echoMode() != QLineEdit::Normal)
+            fail(c, "Properties has a field that hides what is typed: " + field->objectName());
+    }
+}
+
+// The Properties dialog, from its Advanced and Job Options tabs to OK.
+void workProperties(QDialog* properties, const Case& c) {
+    QTabWidget* tabs = findVisible<QTabWidget>(properties, [](QTabWidget*) { return true; });
+    // Qt disables the Advanced tab of a queue without a PPD (a raw one).
+    bool advanced = tabs && clickTab(tabs, "Advanced");
+    if (tabs == nullptr || (!advanced && c.jobLog)) {
+        fail(c, "no Advanced tab in the Properties dialog");
+        properties->reject();
+        return;
+    }
+    if (!advanced) printf("%s: the Advanced tab cannot be shown\n", qPrintable(c.name));
+    QGroupBox* group = findVisible<QGroupBox>(
+        properties, [](QGroupBox* g) { return plain(g->title()) == "Job Log"; });
+    if (!c.jobLog) {
+        checkNoJobLog(properties, group, c);
+    } else if (group == nullptr) {
+        fail(c, "no Job Log group on the Advanced tab");
+        properties->reject();
+        return;
+    } else {
+        pickChoices(properties, group, c);
+    }
     screenshot(properties, c, "advanced");
 
     if (c.billing != "-") {
@@ -259,20 +284,21 @@ void workDialog(QPrintDialog* dialog, const Case& c) {
     bool ready = waitFor(
         [&] {
             printers = findVisible<QComboBox>(
-                dialog, [](QComboBox* combo) { return combo->findText(queue) >= 0; });
+                dialog, [&](QComboBox* combo) { return combo->findText(c.queue) >= 0; });
             properties = buttonWithText(dialog, "Properties");
-            return dialog->isVisible() && printers && printers->currentText() == queue &&
+            return dialog->isVisible() && printers && printers->currentText() == c.queue &&
                    properties && properties->isEnabled();
         },
         20);
     if (!ready) {
-        fail(c, "the dialog shows no queue " + queue + " with its Properties button");
+        fail(c, "the dialog shows no queue " + c.queue + " with its Properties button");
         dialog->reject();
         return;
     }
     screenshot(dialog, c, "dialog");
     // With nothing to choose or type, the user prints as the dialog opens.
-    if ((!c.choices.isEmpty() || c.billing != "-") && !openProperties(dialog, properties, c)) {
+    bool toWork = !c.choices.isEmpty() || c.billing != "-" || !c.jobLog;
+    if (toWork && !openProperties(dialog, properties, c)) {
         dialog->reject();
         return;
     }
@@ -294,7 +320,7 @@ void workDialog(QPrintDialog* dialog, const Case& c) {
 
 void runCase(const Case& c) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(queue);
+    printer.setPrinterName(c.queue);
     printer.setDocName(c.title);
     QPrintDialog dialog(&printer);
     QTimer::singleShot(0, [&] { workDialog(&dialog, c); });
@@ -302,10 +328,10 @@ void runCase(const Case& c) {
         fail(c, "the dialog was not accepted");
         return;
     }
-    if (printer.printerName() != queue) fail(c, "the dialog chose " + printer.printerName());
+    if (printer.printerName() != c.queue) fail(c, "the dialog chose " + printer.printerName());
     QPainter painter;
     if (!painter.begin(&printer)) {
-        fail(c, "QPrinter cannot print to " + queue);
+        fail(c, "QPrinter cannot print to " + c.queue);
         return;
     }
     painter.setFont(QFont("DejaVu Sans", 14));
@@ -313,7 +339,7 @@ void runCase(const Case& c) {
                      c.title + " from Qt's print dialog");
     if (!painter.end()) fail(c, "QPrinter did not finish the job");
     printf("%s: printed \"%s\" on %s\n", qPrintable(c.name), qPrintable(c.title),
-           qPrintable(queue));
+           qPrintable(c.queue));
     fflush(stdout);
 }
 
@@ -323,14 +349,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QStringList args = app.arguments();
     QList<Case> cases;
+    QString queue;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == "--queue" && i + 1 < args.size()) {
             queue = args[++i];
         } else if (args[i] == "--screenshots" && i + 1 < args.size()) {
             screenshots = args[++i];
-        } else if (args[i] == "--case" && i + 4 < args.size()) {
-            Case c{args[i + 1], args[i + 2], args[i + 3], {}};
-            if (args[i + 4] != "-") {
+        } else if (args[i] == "--case" && i + 4 < args.size() && !queue.isEmpty()) {
+            Case c{queue, args[i + 1], args[i + 2], args[i + 3], {}, args[i + 4] != "no-job-log"};
+            if (args[i + 4] != "-" && c.jobLog) {
                 for (const QString& choice : args[i + 4].split(';')) {
                     int equals = choice.indexOf('=');
                     c.choices.append({choice.left(equals), choice.mid(equals + 1)});
@@ -340,12 +367,12 @@ int main(int argc, char** argv) {
             i += 4;
         } else {
             fprintf(stderr,
-                    "usage: qt-print-dialog --queue QUEUE [--screenshots DIR] "
-                    "--case NAME TITLE BILLING CHOICES ...\n");
+                    "usage: qt-print-dialog [--screenshots DIR] --queue QUEUE "
+                    "--case NAME TITLE BILLING CHOICES ... [--queue QUEUE ...]\n");
             return 2;
         }
     }
-    if (queue.isEmpty() || cases.isEmpty()) return 2;
+    if (cases.isEmpty()) return 2;
     for (const Case& c : cases) runCase(c);
     return failures == 0 ? 0 : 1;
 }
