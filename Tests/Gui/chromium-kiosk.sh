@@ -22,7 +22,15 @@ chromium --no-sandbox --kiosk-printing --no-first-run --user-data-dir="$HOME/chr
   "file://$page" &
 browser=$!
 if [ "$answer" != - ]; then
-  prompt=$(timeout 60 xdotool search --sync --onlyvisible --name "$prompt_name" | head -n 1)
+  # xdotool's search gives up at once when a window it looks at goes away
+  # meanwhile (Chromium opens and closes several as it starts): search again
+  # until the prompt shows or the minute is over.
+  deadline=$((SECONDS + 60)) prompt=
+  while [ -z "$prompt" ] && [ "$SECONDS" -lt "$deadline" ]; do
+    prompt=$(timeout $((deadline - SECONDS)) xdotool search --sync --onlyvisible \
+      --name "$prompt_name" 2> /dev/null | head -n 1)
+    [ -n "$prompt" ] || sleep 0.5
+  done
   if [ -z "$prompt" ]; then
     echo "FAIL: no prompt for the PIN in 60 s"
     kill "$browser"
