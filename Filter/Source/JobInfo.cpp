@@ -401,7 +401,7 @@ int carriesPassword(const JobInfo* job_info) {
 }
 
 int pinTypedAtPrinting(const JobInfo* job_info) {
-    return job_info->auth_password != nullptr && job_info->auth_password[0] != '\0';
+    return givenValue(job_info->auth_password) != nullptr;
 }
 
 int waitsForPin(const JobInfo* job_info) {

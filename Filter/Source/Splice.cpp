@@ -155,18 +155,10 @@ static const char* nextCandidate(const Block* block, const char* after) {
                                          SEARCH_STRING[0]);
 }
 
-// Searches one block for the first marker line and the job's first line of
-// code, whichever comes first. At the marker the snippet is spliced in. A job
-// whose first code is a snippet of this filter's went through it before (a
-// scheduler before this one ran it) and goes on unchanged. Otherwise a held
-// job's search ends at its first code: the block is held and the job goes on
-// as one without a marker; a Normal job's search goes on. A marker or a
-// snippet split across two blocks is completed from the next.
-// A job whose first code is a snippet of this filter's goes on unchanged: the
-// scheduler it came from made the request, with the values its user chose
-// there. A PIN typed at printing here could not change that request; such a
-// job (held, as a PIN makes it) stops rather than print without the lock its
-// user gave the PIN for.
+// At a snippet the job carries: the request was made by the scheduler the job
+// came from, with the values its user chose there, and stands. A PIN typed at
+// printing here could not change it; such a job (held, as a PIN makes it)
+// stops rather than print without the lock its user gave the PIN for.
 static int carriedSnippet(Splice* splice, const Block* block) {
     if (pinTypedAtPrinting(splice->job_info)) {
         recordError(ERR_PIN_AFTER_SNIPPET);
@@ -175,6 +167,13 @@ static int carriedSnippet(Splice* splice, const Block* block) {
     return writeBeforeMarker(splice, block->data, block->length) != 0 ? SEARCH_FAILED : SEARCH_DONE;
 }
 
+// Searches one block for the first marker line and the job's first line of
+// code, whichever comes first. At the marker the snippet is spliced in. A job
+// whose first code is a snippet of this filter's went through it before (a
+// scheduler before this one ran it) and goes on unchanged. Otherwise a held
+// job's search ends at its first code: the block is held and the job goes on
+// as one without a marker; a Normal job's search goes on. A marker or a
+// snippet split across two blocks is completed from the next.
 static int searchBlock(Splice* splice, Block* block) {
     const char* code = firstCode(splice, block);
     const char* head_of_line = nextCandidate(block, nullptr);
