@@ -14,6 +14,8 @@
 
 #include <cups/file.h>
 
+#include "JobInfo.h"
+
 // What cupsd runs backends as when cups-files.conf names no User or Group.
 #define DEFAULT_CUPS_USER "lp"
 #define DEFAULT_CUPS_GROUP "lp"
@@ -48,8 +50,8 @@ static int sanitizeURI(const char* uri, char* sanitized, size_t size) {
 }
 
 int findRealBackend(const char* device_uri, const char* serverbin, RealBackend* backend) {
-    size_t prefix_length = strlen(WRAPPER_SCHEME);
-    if (device_uri == nullptr || strncmp(device_uri, WRAPPER_SCHEME, prefix_length) != 0)
+    size_t prefix_length = strlen(JOBLOG_BACKEND_SCHEME);
+    if (device_uri == nullptr || strncmp(device_uri, JOBLOG_BACKEND_SCHEME, prefix_length) != 0)
         return REAL_BACKEND_NO_URI;
     backend->uri = device_uri + prefix_length;
     if (!copyScheme(backend->uri, backend->scheme, sizeof(backend->scheme)) ||
