@@ -1,14 +1,12 @@
 // The printer's own backend that joblog wraps: named by the device URI after
-// "joblog:", found in CUPS's backend directory, checked as cupsd checks a
-// backend, and run in joblog's place (the same process, so its exit status
-// and the signals cupsd sends reach cupsd and the backend as if unwrapped).
+// "joblog:" (JOBLOG_BACKEND_SCHEME, JobInfo.h), found in CUPS's backend
+// directory, checked as cupsd checks a backend, and run in joblog's place
+// (the same process, so its exit status and the signals cupsd sends reach
+// cupsd and the backend as if unwrapped).
 #ifndef JOBLOG_REALBACKEND_H
 #define JOBLOG_REALBACKEND_H
 
 #include <limits.h>
-
-// The scheme of joblog's own device URIs, "joblog:REAL-URI".
-#define WRAPPER_SCHEME "joblog:"
 
 // Failures, each with its line and exit status in joblog's main.
 #define REAL_BACKEND_OK 0

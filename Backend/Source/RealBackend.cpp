@@ -14,6 +14,8 @@
 
 #include <cups/file.h>
 
+#include "JobInfo.h"
+
 // What cupsd runs backends as when cups-files.conf names no User or Group.
 #define DEFAULT_CUPS_USER "lp"
 #define DEFAULT_CUPS_GROUP "lp"
@@ -48,8 +50,8 @@ static int sanitizeURI(const char* uri, char* sanitized, size_t size) {
 }
 
 int findRealBackend(const char* device_uri, const char* serverbin, RealBackend* backend) {
-    size_t prefix_length = strlen(WRAPPER_SCHEME);
-    if (device_uri == nullptr || strncmp(device_uri, WRAPPER_SCHEME, prefix_length) != 0)
+    size_t prefix_length = strlen(JOBLOG_BACKEND_SCHEME);
+    if (device_uri == nullptr || strncmp(device_uri, JOBLOG_BACKEND_SCHEME, prefix_length) != 0)
         return REAL_BACKEND_NO_URI;
     backend->uri = device_uri + prefix_length;
     if (!copyScheme(backend->uri, backend->scheme, sizeof(backend->scheme)) ||
@@ -77,6 +79,28 @@ static int isNumber(const char* text) {
     return *text != '\0' && strspn(text, "0123456789") == strlen(text);
 }
 
+// The user's ID, by number or by name; 0 when there is no such user.
+static int userID(const char* user, uid_t* uid) {
+    if (isNumber(user)) {
+        *uid = (uid_t)strtoul(user, nullptr, 10);
+        return 1;
+    }
+    const struct passwd* account = getpwnam(user);
+    if (account != nullptr) *uid = account->pw_uid;
+    return account != nullptr;
+}
+
+// The group's ID, by number or by name; 0 when there is no such group.
+static int groupID(const char* group, gid_t* gid) {
+    if (isNumber(group)) {
+        *gid = (gid_t)strtoul(group, nullptr, 10);
+        return 1;
+    }
+    const struct group* account = getgrnam(group);
+    if (account != nullptr) *gid = account->gr_gid;
+    return account != nullptr;
+}
+
 // cupsd's User and Group, from its cups-files.conf; the defaults where the
 // file names none or cannot be read. Never root: cupsd refuses that User.
 static int findCupsUser(const char* server_root, uid_t* uid, gid_t* gid) {
@@ -92,13 +116,7 @@ static int findCupsUser(const char* server_root, uid_t* uid, gid_t* gid) {
     }
     if (conf != nullptr) cupsFileClose(conf);
 
-    const struct passwd* account = isNumber(user) ? nullptr : getpwnam(user);
-    const struct group* account_group = isNumber(group) ? nullptr : getgrnam(group);
-    if ((account == nullptr && !isNumber(user)) || (account_group == nullptr && !isNumber(group)))
-        return 0;
-    *uid = account != nullptr ? account->pw_uid : (uid_t)strtoul(user, nullptr, 10);
-    *gid = account_group != nullptr ? account_group->gr_gid : (gid_t)strtoul(group, nullptr, 10);
-    return *uid != 0;
+    return userID(user, uid) && groupID(group, gid) && *uid != 0;
 }
 
 int runRealBackend(const RealBackend* backend, char* argv[], const char* server_root) {

@@ -202,12 +202,13 @@ install -m 0744 "$JOBLOG_STANDIN" "$serverbin/backend/readable"
 install -m 0775 "$JOBLOG_STANDIN" "$serverbin/backend/groupwritable"
 install -m 0755 -o nobody "$JOBLOG_STANDIN" "$serverbin/backend/foreign"
 lp_line="uid=$(id -u lp) gid=$(id -g lp) groups=$(id -g lp)"
-nobody_line="uid=$(id -u nobody) gid=$(getent group nogroup | cut -d: -f3) groups=$(getent group nogroup | cut -d: -f3)"
+nobody_uid=$(id -u nobody) nogroup_gid=$(getent group nogroup | cut -d: -f3)
+nobody_line="uid=$nobody_uid gid=$nogroup_gid groups=$nogroup_gid"
 user_cases=(
   "standin||$lp_line"
   "standin|User nobody\nGroup nogroup|$nobody_line"
   "standin|# cupsd's own\nLogLevel warn\nuser nobody\ngroup nogroup|$nobody_line"
-  "standin|User $(id -u nobody)\nGroup $(getent group nogroup | cut -d: -f3)|$nobody_line"
+  "standin|User $nobody_uid\nGroup $nogroup_gid|$nobody_line"
   "private|User nobody|uid=0"
   "readable|User nobody|uid=0"
 )

@@ -27,15 +27,15 @@ sample=$(user_copy "$SAMPLE_PS")
 PIN=73519024
 
 # lp_as USER QUEUE [lp options]: the sample printed by USER (the desktop
-# user, or the test's own); echoes the job's ID.
+# user, or the test's own, who prints as cups_print does); echoes the job's ID.
 lp_as() {
   local user=$1 queue=$2 answer
   shift 2
-  if [ "$user" = "$DESKTOP_USER" ]; then
-    answer=$(as_user lp -d "$queue" "$@" "$sample") || cups_fail "lp as $user refused"
-  else
-    answer=$(lp -h "$CUPS_SERVER" -d "$queue" "$@" "$SAMPLE_PS") || cups_fail "lp refused"
+  if [ "$user" != "$DESKTOP_USER" ]; then
+    cups_print "$queue" "$SAMPLE_PS" "$@"
+    return
   fi
+  answer=$(as_user lp -d "$queue" "$@" "$sample") || cups_fail "lp as $user refused"
   answer=${answer#request id is "$queue"-}
   echo "${answer%% *}"
 }
