@@ -95,13 +95,19 @@ latest=$(minute_in "")
 expected_tags=$(for row in "${setups[@]}"; do
   for case_row in "${cases[@]}"; do echo "${row%%|*}.${case_row%%|*}"; done
 done | sort)
+mapfile -t captures < <(server_captures)
 check_eq "the jobs the server's printer received, each once" "$expected_tags" \
-  "$(server_captures | cut -d ' ' -f 1 | sort)"
+  "$(printf '%s\n' "${captures[@]%% *}" | sort)"
 
-# check_received TAG FILE: one request, the user's, ahead of the job's code;
-# the server's filter had the user's options where the desktop passes them.
+# What the printer reported of each received job, from one Ghostscript.
+printer_reports "$CUPS_DIR/reports" "${captures[@]#* }"
+
+# check_received N: the Nth job the server's printer received: one request,
+# the user's, ahead of the job's code; the server's filter had the user's
+# options where the desktop passes them.
 check_received() {
-  local tag=$1 file=$2 queue=${1%.*} name=${1##*.} id options option
+  local tag=${captures[$1 - 1]%% *} file=${captures[$1 - 1]#* }
+  local queue=${tag%.*} name=${tag##*.} id options option
   id=${file##*-}
   id=${id%.prn}
   check_eq "$tag (server job $id): state" completed "${CUPS_JOB_STATE[$id]:-}" || return
@@ -124,13 +130,13 @@ check_received() {
   fi
   IFS='|' read -r type user code password <<< "$values"
   expected_requests "$type" "$user" "$code" "$password" ""
-  printer_report "$file"
+  REPORT=$(< "$CUPS_DIR/reports/$1")
   check_stamps "$tag" "$earliest" "$latest"
   check_eq "$tag: what the server's printer received" "$EXPECTED" "$REPORT"
   check_request_first "$tag" "$file"
 }
-while read -r tag file; do
-  check_received "$tag" "$file"
-done < <(server_captures)
+for ((n = 1; n <= ${#captures[@]}; n++)); do
+  check_received "$n"
+done
 
 checks_done
