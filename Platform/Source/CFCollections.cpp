@@ -149,6 +149,5 @@ const void* CFDictionaryGetValue(CFDictionaryRef theDict, const void* key) {
         Checked<OpaqueCFDictionary>(theDict, kTypeIDDictionary, "CFDictionaryGetValue");
     if (key == nullptr) return nullptr;
     bool found;
-    const void* stored = dictionary->Find(key, &found);
-    return found ? stored : nullptr;
+    return dictionary->Find(key, &found);  // NULL when not found
 }

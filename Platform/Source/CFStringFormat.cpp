@@ -52,30 +52,22 @@ void FormatDirective(const std::string& format, size_t* i, va_list* arguments, s
         format.substr(start, 8).c_str());
 }
 
-CFStringRef CreateWithFormat(CFStringRef format, va_list arguments) {
+}  // namespace
+
+CFStringRef CFStringCreateWithFormat(CFAllocatorRef, CFDictionaryRef, CFStringRef format, ...) {
     const std::string formatText = standin::UTF8(format);
     if (formatText.empty() && CFStringGetLength(format) != 0) return nullptr;
     std::string out;
-    va_list copy;
-    va_copy(copy, arguments);
+    va_list arguments;
+    va_start(arguments, format);
     for (size_t i = 0; i < formatText.size();) {
         const char c = formatText[i++];
         if (c == '%') {
-            FormatDirective(formatText, &i, &copy, &out);
+            FormatDirective(formatText, &i, &arguments, &out);
         } else {
             out += c;
         }
     }
-    va_end(copy);
-    return standin::NewStringFromUTF8(out);  // NULL when %s brought bytes that are not UTF-8
-}
-
-}  // namespace
-
-CFStringRef CFStringCreateWithFormat(CFAllocatorRef, CFDictionaryRef, CFStringRef format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    CFStringRef result = CreateWithFormat(format, arguments);
     va_end(arguments);
-    return result;
+    return standin::NewStringFromUTF8(out);  // NULL when %s brought bytes that are not UTF-8
 }

@@ -7,7 +7,7 @@
 #   JOBLOG_PDE_BUNDLE       the bundle it loads, JobLogPDE.plugin
 #   JOBLOG_FILTER           the built joblogfilter
 #   JOBLOG_SOURCE           the source tree (the sample job, the PPDs, the
-#                           printer prelude, the private cupsd's harness)
+#                           printer prelude)
 #
 # The checks and the printer come from the tests through CUPS
 # (Tests/Cups/checks.sh).
@@ -16,7 +16,6 @@
 : "${JOBLOG_PDE_BUNDLE:?the bundle JobLogPDE.plugin}"
 : "${JOBLOG_FILTER:?the built joblogfilter}"
 : "${JOBLOG_SOURCE:?the source tree}"
-JOBLOG_CUPS_HARNESS=$JOBLOG_SOURCE/Tests/Cups/cups-harness.sh
 source "$JOBLOG_SOURCE/Tests/Cups/checks.sh"
 
 # ---- The jobs ----
