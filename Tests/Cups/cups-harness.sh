@@ -26,6 +26,10 @@
 #                            run a client of the scheduler (a dialog under Xvfb,
 #                            a browser) in a process group of its own, its
 #                            output into LOG; returns its status
+#   cups_restart             stop the current scheduler as a system's stops
+#                            (SIGTERM, every job kept in its spool) and start
+#                            it again on the same port with the same spool,
+#                            as after a reboot or an update of CUPS
 #   cups_stop                stop a running client's process group and the
 #                            scheduler by its PID, and remove CUPS_DIR; the
 #                            same for every scheduler kept (below)
@@ -223,6 +227,39 @@ cups_run_client() {
   return "$status"
 }
 
+cups_restart() {
+  [ -n "$CUPS_PID" ] || cups_fail "no scheduler to restart"
+  cups_stop_process
+  # The new scheduler's log starts empty, so that the wait for it to listen
+  # reads its own lines; the old one is kept beside it.
+  CUPS_RESTARTS=$((${CUPS_RESTARTS:-0} + 1))
+  mv "$CUPS_DIR/log/error_log" "$CUPS_DIR/log/error_log.before-restart-$CUPS_RESTARTS"
+  cupsd -f -c "$CUPS_DIR/cupsd.conf" -s "$CUPS_DIR/cups-files.conf" >> "$CUPS_DIR/log/cupsd.out" 2>&1 &
+  CUPS_PID=$!
+  cups_wait_until_ready || cups_fail "cupsd does not come back on $CUPS_SERVER after a restart"
+  cups_start_watchdog
+}
+
+# Stops the current scheduler's process and its watchdog; its directory stays.
+cups_stop_process() {
+  if [ -n "${CUPS_WATCHDOG:-}" ]; then
+    kill "$CUPS_WATCHDOG" 2> /dev/null
+    wait "$CUPS_WATCHDOG" 2> /dev/null
+    CUPS_WATCHDOG=
+  fi
+  if [ -n "$CUPS_PID" ]; then
+    kill -TERM "$CUPS_PID" 2> /dev/null
+    local i
+    for ((i = 0; i < 100; i++)); do
+      kill -0 "$CUPS_PID" 2> /dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$CUPS_PID" 2> /dev/null
+    wait "$CUPS_PID" 2> /dev/null
+    CUPS_PID=
+  fi
+}
+
 cups_stop() {
   # A second TERM or INT must not cut the stopping short (timeout(1) signals
   # the test and then its whole process group): they wait until it is done.
@@ -245,22 +282,7 @@ cups_stop_current() {
     kill -TERM -- "-$CUPS_CLIENT_GROUP" 2> /dev/null
     CUPS_CLIENT_GROUP=
   fi
-  if [ -n "${CUPS_WATCHDOG:-}" ]; then
-    kill "$CUPS_WATCHDOG" 2> /dev/null
-    wait "$CUPS_WATCHDOG" 2> /dev/null
-    CUPS_WATCHDOG=
-  fi
-  if [ -n "$CUPS_PID" ]; then
-    kill -TERM "$CUPS_PID" 2> /dev/null
-    local i
-    for ((i = 0; i < 100; i++)); do
-      kill -0 "$CUPS_PID" 2> /dev/null || break
-      sleep 0.1
-    done
-    kill -KILL "$CUPS_PID" 2> /dev/null
-    wait "$CUPS_PID" 2> /dev/null
-    CUPS_PID=
-  fi
+  cups_stop_process
   if [ -n "$CUPS_DIR" ] && [ -z "${JOBLOG_KEEP_CUPS_DIR:-}" ]; then
     rm -rf "$CUPS_DIR"
   elif [ -n "$CUPS_DIR" ]; then
