@@ -40,6 +40,13 @@ void getLinefeedCode(const char* string_including_linefeed_code, char* linefeed_
 // A job that carries one went through this filter before.
 int compareWithSnippet(const char* at, const char* end_of_data, int job_ends);
 
+// Whether the snippet at `at` (one compareWithSnippet matches) goes on with a
+// request that locks the job: Locked Print's, or a stored job's with a
+// password that is not empty. COMPARE_MATCH when it does, COMPARE_MISMATCH
+// when what follows is anything else, COMPARE_PARTIAL when the bytes end
+// inside what may yet be one.
+int compareWithLockRequest(const char* at, const char* end_of_data, int job_ends);
+
 // The local time as 12 digits, year to minute, and a NUL.
 void getCurrentTime(char* current_time);
 

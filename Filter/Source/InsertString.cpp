@@ -12,51 +12,96 @@
 #include "CUPSFilter.h"
 #include "Exception.h"
 
-// The templates, one %s per slot. Slots are filled in order from each
-// builder's slot list.
+// The requests, one %s per slot. Each request's slots are filled in order
+// from its slot list.
 #define USER_INFO_REQUEST "mark%s  (%s) (%s) (%s) {setuserinfo} stopped%scleartomark%s"
 
-static const char NORMAL_PRINT_TEMPLATE[] = USER_INFO_REQUEST;
+#define LOCKED_PRINT_REQUEST "mark%s  (%s) (%s) (%s) {secureprint} stopped%scleartomark%s"
 
-static const char LOCKED_PRINT_TEMPLATE[] =
-    USER_INFO_REQUEST "mark%s  (%s) (%s) (%s) {secureprint} stopped%scleartomark%s";
+#define SAMPLE_PRINT_REQUEST "mark%s  (%s) (%s) {proofprint} stopped%scleartomark%s"
 
-static const char SAMPLE_PRINT_TEMPLATE[] =
-    USER_INFO_REQUEST "mark%s  (%s) (%s) {proofprint} stopped%scleartomark%s";
-
-static const char DOCUMENT_SERVER_TEMPLATE[] =
-    USER_INFO_REQUEST "mark%s  (%s) (%s) (%s) (%s) {storedprint} stopped%scleartomark%s";
+#define DOCUMENT_SERVER_REQUEST "mark%s  (%s) (%s) (%s) (%s) {storedprint} stopped%scleartomark%s"
 
 #define SET_JOB_TYPE \
     ">> /ZDeviceProcSet /ProcSet findresource /SetJobType get exec%s} stopped cleartomark%s"
 
-static const char PAUSED_PRINT_TEMPLATE[] = USER_INFO_REQUEST
-    "mark {%s<<%s\t/JobType 3%s\t/JobInfo <<\t/UserID (%s)%s\t\t/Time (%s)%s\t\t/JobID "
-    "(%s)%s\t>>%s" SET_JOB_TYPE;
+#define PAUSED_PRINT_REQUEST                                                             \
+    "mark {%s<<%s\t/JobType 3%s\t/JobInfo <<\t/UserID (%s)%s\t\t/Time (%s)%s\t\t/JobID " \
+    "(%s)%s\t>>%s" SET_JOB_TYPE
 
 #define SAVED_JOB_INFO                                                                      \
     "mark {%s<<%s\t/JobType 3%s\t/JobInfo <<\t/UserID (%s)%s\t\t/Time (%s)%s\t\t/Password " \
     "(%s)%s\t\t/JobID (%s)%s\t>>%s"
 
-static const char SAVED_PRINT_TEMPLATE[] = USER_INFO_REQUEST SAVED_JOB_INFO
-    "\t/JobAttr <<\t/Save 1%s\t\t/Public false%s\t\t>>%s" SET_JOB_TYPE;
+#define SAVED_PRINT_REQUEST \
+    SAVED_JOB_INFO "\t/JobAttr <<\t/Save 1%s\t\t/Public false%s\t\t>>%s" SET_JOB_TYPE
 
-static const char SAVE_DOCUMENT_PRINT_TEMPLATE[] = USER_INFO_REQUEST SAVED_JOB_INFO
-    "\t/JobAttr <<\t/Save 2%s\t\t/Public false%s\t\t>>%s" SET_JOB_TYPE;
+#define SAVE_DOCUMENT_PRINT_REQUEST \
+    SAVED_JOB_INFO "\t/JobAttr <<\t/Save 2%s\t\t/Public false%s\t\t>>%s" SET_JOB_TYPE
 
-// One slot of a template: a line ending goes in as it is; a value goes in as
-// the body of a PostScript string literal, escaped.
-typedef struct Slot {
-    const char* text;
-    int is_value;
-} Slot;
+// What fills a slot: the snippet's line end as it is, or one of the job's
+// values as the body of a PostScript string literal, escaped.
+enum SlotKind {
+    SLOT_END,
+    SLOT_LINE_END,
+    SLOT_USER_ID,
+    SLOT_USER_CODE,
+    SLOT_STAMP,
+    SLOT_PASSWORD,
+    SLOT_FILE_NAME,
+};
 
-static Slot lineEnd(const char* linefeed_code) {
-    return Slot{linefeed_code, 0};
+#define MAX_SLOTS 18
+
+typedef struct Request {
+    const char* format;
+    SlotKind slots[MAX_SLOTS];  // in the order of the format's %s; SLOT_END after the last
+} Request;
+
+#define LE SLOT_LINE_END
+
+// Every snippet begins with it.
+static const Request USER_INFO = {USER_INFO_REQUEST,
+                                  {LE, SLOT_USER_ID, SLOT_USER_CODE, SLOT_STAMP, LE, LE}};
+
+// The request after it, of each held job type. A job type's values are the
+// ones its request has slots for.
+static const struct {
+    int job_type;
+    Request request;
+} HOLD_REQUESTS[] = {
+    {JOB_TYPE_LOCKED_PRINT,
+     {LOCKED_PRINT_REQUEST, {LE, SLOT_USER_ID, SLOT_STAMP, SLOT_PASSWORD, LE, LE}}},
+    {JOB_TYPE_SAMPLE_PRINT, {SAMPLE_PRINT_REQUEST, {LE, SLOT_USER_ID, SLOT_STAMP, LE, LE}}},
+    {JOB_TYPE_DOCUMENT_SERVER,
+     {DOCUMENT_SERVER_REQUEST,
+      {LE, SLOT_USER_ID, SLOT_STAMP, SLOT_PASSWORD, SLOT_FILE_NAME, LE, LE}}},
+    {JOB_TYPE_PAUSED_PRINT,
+     {PAUSED_PRINT_REQUEST,
+      {LE, LE, LE, SLOT_USER_ID, LE, SLOT_STAMP, LE, SLOT_FILE_NAME, LE, LE, LE, LE}}},
+    {JOB_TYPE_SAVED_PRINT,
+     {SAVED_PRINT_REQUEST,
+      {LE, LE, LE, SLOT_USER_ID, LE, SLOT_STAMP, LE, SLOT_PASSWORD, LE, SLOT_FILE_NAME, LE, LE, LE,
+       LE, LE, LE, LE}}},
+    {JOB_TYPE_SAVE_DOCUMENT_PRINT,
+     {SAVE_DOCUMENT_PRINT_REQUEST,
+      {LE, LE, LE, SLOT_USER_ID, LE, SLOT_STAMP, LE, SLOT_PASSWORD, LE, SLOT_FILE_NAME, LE, LE, LE,
+       LE, LE, LE, LE}}},
+};
+
+#undef LE
+
+// The hold request of a job type; NULL for Normal Print and any other code.
+static const Request* holdRequest(int job_type) {
+    for (const auto& hold : HOLD_REQUESTS)
+        if (hold.job_type == job_type) return &hold.request;
+    return nullptr;
 }
 
-static Slot value(const char* text) {
-    return Slot{text, 1};
+static int hasSlot(const Request* request, SlotKind kind) {
+    for (size_t i = 0; request != nullptr && i < MAX_SLOTS && request->slots[i] != SLOT_END; ++i)
+        if (request->slots[i] == kind) return 1;
+    return 0;
 }
 
 // The values of one job; each points into the job's options or is "".
@@ -68,20 +113,15 @@ typedef struct JobValues {
     char current_time[13];
 } JobValues;
 
-#define NEEDS_USER_ID 1
-#define NEEDS_PASSWORD 2
-#define NEEDS_FILE_NAME 4
-
-// The user-information request's slots, which begin every snippet.
-#define USER_INFO_SLOTS(values, lf)                                                              \
-    lineEnd(lf), value((values).userid), value((values).usercode), value((values).current_time), \
-        lineEnd(lf), lineEnd(lf)
-
-// What fills each slot of the user-information request, for reading one
-// back: the slots of USER_INFO_SLOTS, in order.
-enum SlotKind { SLOT_LINE_END, SLOT_VALUE, SLOT_STAMP };
-static const SlotKind USER_INFO_SLOT_KINDS[] = {SLOT_LINE_END, SLOT_VALUE,    SLOT_VALUE,
-                                                SLOT_STAMP,    SLOT_LINE_END, SLOT_LINE_END};
+static const char* slotValue(const JobValues* values, SlotKind kind) {
+    switch (kind) {
+        case SLOT_USER_ID: return values->userid;
+        case SLOT_USER_CODE: return values->usercode;
+        case SLOT_STAMP: return values->current_time;
+        case SLOT_PASSWORD: return values->password;
+        default: return values->filename;
+    }
+}
 
 // Writes a snippet into a caller's buffer, never past its end.
 typedef struct SnippetWriter {
@@ -115,27 +155,26 @@ static int appendPostScriptString(SnippetWriter* writer, const char* text) {
     return 1;
 }
 
-// Fills the template's slots in order. 0 when the snippet was written whole.
-static int fillTemplate(char* insert_str, size_t size_of_insert_str, const char* format,
-                        const Slot* slots, size_t slot_count) {
-    SnippetWriter writer = {insert_str, size_of_insert_str, 0};
+// Appends the request with its slots filled in order. 1 when it was written
+// whole.
+static int appendRequest(SnippetWriter* writer, const Request* request, const JobValues* values,
+                         const char* lf) {
     size_t next_slot = 0;
-    for (const char* p = format; *p != '\0'; ++p) {
+    for (const char* p = request->format; *p != '\0'; ++p) {
         int written;
         if (p[0] == '%' && p[1] == 's') {
-            if (next_slot == slot_count) return 1;
-            const Slot& slot = slots[next_slot++];
-            written = slot.is_value ? appendPostScriptString(&writer, slot.text)
-                                    : appendBytes(&writer, slot.text, strlen(slot.text));
+            if (next_slot == MAX_SLOTS || request->slots[next_slot] == SLOT_END) return 0;
+            SlotKind kind = request->slots[next_slot++];
+            written = kind == SLOT_LINE_END
+                          ? appendBytes(writer, lf, strlen(lf))
+                          : appendPostScriptString(writer, slotValue(values, kind));
             ++p;
         } else {
-            written = appendBytes(&writer, p, 1);
+            written = appendBytes(writer, p, 1);
         }
-        if (!written) return 1;
+        if (!written) return 0;
     }
-    if (next_slot != slot_count) return 1;
-    insert_str[writer.used] = '\0';
-    return 0;
+    return next_slot == MAX_SLOTS || request->slots[next_slot] == SLOT_END;
 }
 
 // The value the job type needs, or NULL with the missing value recorded (a
@@ -145,23 +184,24 @@ static const char* neededValue(const char* value, const char* option_name) {
     return value;
 }
 
-// Looks up what the job type needs, in the order user ID, password, file
-// name, then the time stamp and the user code. 0 when everything is there.
-static int collectJobValues(const JobInfo* job_info, int needs, JobValues* values) {
+// Looks up what the hold request needs (every held job type needs a user ID),
+// in the order user ID, password, file name, then the time stamp and the
+// user code. 0 when everything is there.
+static int collectJobValues(const JobInfo* job_info, const Request* hold, JobValues* values) {
     values->userid = getUserID(job_info);
-    if (values->userid == nullptr && (needs & NEEDS_USER_ID)) {
+    if (values->userid == nullptr && hold != nullptr) {
         recordErrorAbout(ERR_NO_OPTION, OPTION_USER_ID);
         return 1;
     }
     // Normal Print goes on without one.
     if (values->userid == nullptr) values->userid = "";
     values->password = "";
-    if (needs & NEEDS_PASSWORD) {
+    if (hasSlot(hold, SLOT_PASSWORD)) {
         values->password = neededValue(getPassword(job_info), OPTION_PASSWORD);
         if (values->password == nullptr) return 1;
     }
     values->filename = "";
-    if (needs & NEEDS_FILE_NAME) {
+    if (hasSlot(hold, SLOT_FILE_NAME)) {
         values->filename = neededValue(getFileName(job_info), OPTION_FILE_NAME);
         if (values->filename == nullptr) return 1;
     }
@@ -177,117 +217,18 @@ static int collectJobValues(const JobInfo* job_info, int needs, JobValues* value
     return 0;
 }
 
-#define SLOT_COUNT(slots) (sizeof(slots) / sizeof((slots)[0]))
-
-static int getInsertStringForNormalPrint(const JobInfo* job_info, char* insert_str, size_t size,
-                                         const char* lf) {
+// The snippet of a job type: the user-information request, then the job
+// type's hold request, if it has one. 0 when it was written whole.
+static int buildSnippet(const JobInfo* job_info, char* insert_str, size_t size, const char* lf,
+                        int job_type) {
+    const Request* hold = holdRequest(job_type);
     JobValues values;
-    if (collectJobValues(job_info, 0, &values) != 0) return 1;
-    const Slot slots[] = {USER_INFO_SLOTS(values, lf)};
-    return fillTemplate(insert_str, size, NORMAL_PRINT_TEMPLATE, slots, SLOT_COUNT(slots));
-}
-
-static int getInsertStringForLockedPrint(const JobInfo* job_info, char* insert_str, size_t size,
-                                         const char* lf) {
-    JobValues values;
-    if (collectJobValues(job_info, NEEDS_USER_ID | NEEDS_PASSWORD, &values) != 0) return 1;
-    const Slot slots[] = {
-        USER_INFO_SLOTS(values, lf), lineEnd(lf), value(values.userid), value(values.current_time),
-        value(values.password),      lineEnd(lf), lineEnd(lf),
-    };
-    return fillTemplate(insert_str, size, LOCKED_PRINT_TEMPLATE, slots, SLOT_COUNT(slots));
-}
-
-static int getInsertStringForSamplePrint(const JobInfo* job_info, char* insert_str, size_t size,
-                                         const char* lf) {
-    JobValues values;
-    if (collectJobValues(job_info, NEEDS_USER_ID, &values) != 0) return 1;
-    const Slot slots[] = {
-        USER_INFO_SLOTS(values, lf), lineEnd(lf), value(values.userid),
-        value(values.current_time),  lineEnd(lf), lineEnd(lf),
-    };
-    return fillTemplate(insert_str, size, SAMPLE_PRINT_TEMPLATE, slots, SLOT_COUNT(slots));
-}
-
-static int getInsertStringForDocumentServerPrint(const JobInfo* job_info, char* insert_str,
-                                                 size_t size, const char* lf) {
-    JobValues values;
-    if (collectJobValues(job_info, NEEDS_USER_ID | NEEDS_PASSWORD | NEEDS_FILE_NAME, &values) != 0)
-        return 1;
-    const Slot slots[] = {
-        USER_INFO_SLOTS(values, lf),
-        lineEnd(lf),
-        value(values.userid),
-        value(values.current_time),
-        value(values.password),
-        value(values.filename),
-        lineEnd(lf),
-        lineEnd(lf),
-    };
-    return fillTemplate(insert_str, size, DOCUMENT_SERVER_TEMPLATE, slots, SLOT_COUNT(slots));
-}
-
-static int getInsertStringForPausedPrint(const JobInfo* job_info, char* insert_str, size_t size,
-                                         const char* lf) {
-    JobValues values;
-    if (collectJobValues(job_info, NEEDS_USER_ID | NEEDS_FILE_NAME, &values) != 0) return 1;
-    const Slot slots[] = {
-        USER_INFO_SLOTS(values, lf),
-        lineEnd(lf),
-        lineEnd(lf),
-        lineEnd(lf),
-        value(values.userid),
-        lineEnd(lf),
-        value(values.current_time),
-        lineEnd(lf),
-        value(values.filename),
-        lineEnd(lf),
-        lineEnd(lf),
-        lineEnd(lf),
-        lineEnd(lf),
-    };
-    return fillTemplate(insert_str, size, PAUSED_PRINT_TEMPLATE, slots, SLOT_COUNT(slots));
-}
-
-// Saved Print and Save Document Print share their slots; only the template's
-// "/Save" digit differs.
-static int getInsertStringForStoredJob(const JobInfo* job_info, char* insert_str, size_t size,
-                                       const char* lf, const char* format) {
-    JobValues values;
-    if (collectJobValues(job_info, NEEDS_USER_ID | NEEDS_PASSWORD | NEEDS_FILE_NAME, &values) != 0)
-        return 1;
-    const Slot slots[] = {
-        USER_INFO_SLOTS(values, lf),
-        lineEnd(lf),
-        lineEnd(lf),
-        lineEnd(lf),
-        value(values.userid),
-        lineEnd(lf),
-        value(values.current_time),
-        lineEnd(lf),
-        value(values.password),
-        lineEnd(lf),
-        value(values.filename),
-        lineEnd(lf),
-        lineEnd(lf),
-        lineEnd(lf),
-        lineEnd(lf),
-        lineEnd(lf),
-        lineEnd(lf),
-        lineEnd(lf),
-    };
-    return fillTemplate(insert_str, size, format, slots, SLOT_COUNT(slots));
-}
-
-static int getInsertStringForSavedPrint(const JobInfo* job_info, char* insert_str, size_t size,
-                                        const char* lf) {
-    return getInsertStringForStoredJob(job_info, insert_str, size, lf, SAVED_PRINT_TEMPLATE);
-}
-
-static int getInsertStringForSav2Print(const JobInfo* job_info, char* insert_str, size_t size,
-                                       const char* lf) {
-    return getInsertStringForStoredJob(job_info, insert_str, size, lf,
-                                       SAVE_DOCUMENT_PRINT_TEMPLATE);
+    if (collectJobValues(job_info, hold, &values) != 0) return 1;
+    SnippetWriter writer = {insert_str, size, 0};
+    if (!appendRequest(&writer, &USER_INFO, &values, lf)) return 1;
+    if (hold != nullptr && !appendRequest(&writer, hold, &values, lf)) return 1;
+    insert_str[writer.used] = '\0';
+    return 0;
 }
 
 size_t insertStringSize(const char* options_argument) {
@@ -306,31 +247,12 @@ int getInsertString(const JobInfo* job_info, char* insert_str, size_t size_of_in
     return getInsertStringWithLinefeed(job_info, insert_str, size_of_insert_str, linefeed_code);
 }
 
-// The snippet builder of each job type; Normal Print's for any other code.
-typedef int (*SnippetBuilder)(const JobInfo* job_info, char* insert_str, size_t size,
-                              const char* lf);
-
-static const struct {
-    int job_type;
-    SnippetBuilder build;
-} SNIPPET_BUILDERS[] = {
-    {JOB_TYPE_LOCKED_PRINT, getInsertStringForLockedPrint},
-    {JOB_TYPE_SAMPLE_PRINT, getInsertStringForSamplePrint},
-    {JOB_TYPE_DOCUMENT_SERVER, getInsertStringForDocumentServerPrint},
-    {JOB_TYPE_PAUSED_PRINT, getInsertStringForPausedPrint},
-    {JOB_TYPE_SAVED_PRINT, getInsertStringForSavedPrint},
-    {JOB_TYPE_SAVE_DOCUMENT_PRINT, getInsertStringForSav2Print},
-};
-
 int getInsertStringWithLinefeed(const JobInfo* job_info, char* insert_str,
                                 size_t size_of_insert_str, const char* linefeed_code) {
-    SnippetBuilder build = getInsertStringForNormalPrint;
-    int job_type = getJobType(job_info);
-    for (const auto& builder : SNIPPET_BUILDERS)
-        if (builder.job_type == job_type) build = builder.build;
     // The one place a snippet's failure is recorded; a missing value's own
     // cause, recorded first, is the one reported.
-    if (build(job_info, insert_str, size_of_insert_str, linefeed_code) != 0) {
+    if (buildSnippet(job_info, insert_str, size_of_insert_str, linefeed_code,
+                     getJobType(job_info)) != 0) {
         recordError(ERR_JOB_INFO);
         return 1;
     }
@@ -396,23 +318,49 @@ static int readValue(SnippetReader* reader, SlotKind kind) {
     return kind != SLOT_STAMP || length == 12 ? COMPARE_MATCH : COMPARE_MISMATCH;
 }
 
-int compareWithSnippet(const char* at, const char* end_of_data, int job_ends) {
-    SnippetReader reader = {at, end_of_data, job_ends, nullptr};
+// Reads one request as appendRequest writes it; a password slot's length
+// goes to password_length.
+static int readRequest(SnippetReader* reader, const Request* request, size_t* password_length) {
     size_t next_slot = 0;
-    for (const char* p = USER_INFO_REQUEST; *p != '\0'; ++p) {
+    for (const char* p = request->format; *p != '\0'; ++p) {
         int read;
         if (p[0] == '%' && p[1] == 's') {
-            SlotKind kind = USER_INFO_SLOT_KINDS[next_slot++];
-            read = kind == SLOT_LINE_END ? readLineEnd(&reader) : readValue(&reader, kind);
+            SlotKind kind = request->slots[next_slot++];
+            const char* value_start = reader->at;
+            read = kind == SLOT_LINE_END ? readLineEnd(reader) : readValue(reader, kind);
+            if (kind == SLOT_PASSWORD) *password_length = reader->at - value_start;
             ++p;
-        } else if (readerPartial(&reader)) {
+        } else if (readerPartial(reader)) {
             read = COMPARE_PARTIAL;
         } else {
-            read = *reader.at++ == *p ? COMPARE_MATCH : COMPARE_MISMATCH;
+            read = *reader->at++ == *p ? COMPARE_MATCH : COMPARE_MISMATCH;
         }
         if (read != COMPARE_MATCH) return read;
     }
     return COMPARE_MATCH;
+}
+
+int compareWithSnippet(const char* at, const char* end_of_data, int job_ends) {
+    SnippetReader reader = {at, end_of_data, job_ends, nullptr};
+    size_t unused;
+    return readRequest(&reader, &USER_INFO, &unused);
+}
+
+int compareWithLockRequest(const char* at, const char* end_of_data, int job_ends) {
+    SnippetReader user_info = {at, end_of_data, job_ends, nullptr};
+    size_t unused;
+    if (readRequest(&user_info, &USER_INFO, &unused) != COMPARE_MATCH) return COMPARE_MISMATCH;
+    int result = COMPARE_MISMATCH;
+    for (const auto& hold : HOLD_REQUESTS) {
+        if (!hasSlot(&hold.request, SLOT_PASSWORD)) continue;
+        SnippetReader reader = user_info;
+        size_t password_length = 0;
+        int read = readRequest(&reader, &hold.request, &password_length);
+        // A request with an empty password locks nothing.
+        if (read == COMPARE_MATCH && password_length > 0) return COMPARE_MATCH;
+        if (read == COMPARE_PARTIAL) result = COMPARE_PARTIAL;
+    }
+    return result;
 }
 
 void getCurrentTime(char* current_time) {

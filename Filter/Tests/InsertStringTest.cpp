@@ -186,6 +186,45 @@ TEST_F(InsertStringTest, SnippetsAreKnownAsTheFilterWritesThem) {
     }
 }
 
+// A job that must be locked and carries a snippet goes on only where the
+// snippet's second request locks it: Locked Print's, or a stored job's with
+// a password.
+TEST_F(InsertStringTest, LockRequestsAreKnownAsTheFilterWritesThem) {
+    const struct {
+        const char* job_type;
+        const char* password;
+        int expected;
+    } cases[] = {
+        {"Locked Print", "1234", COMPARE_MATCH},    {"Document Server", "1234", COMPARE_MATCH},
+        {"Saved Print", "1234", COMPARE_MATCH},     {"Save Document Print", "1234", COMPARE_MATCH},
+        {"Saved Print", "", COMPARE_MISMATCH},      {"Document Server", "", COMPARE_MISMATCH},
+        {"Normal", "1234", COMPARE_MISMATCH},       {"Sample Print", "1234", COMPARE_MISMATCH},
+        {"Paused Print", "1234", COMPARE_MISMATCH},
+    };
+    for (const auto& c : cases) {
+        for (const LineEnding& ending : kLineEndings) {
+            SCOPED_TRACE(std::string(c.job_type) + " with the password '" + c.password + "', " +
+                         ending.name);
+            std::string block = std::string("%%BeginProlog") + ending.bytes;
+            Snippet snippet =
+                buildSnippet(std::string("com.zelvo.pm.UserID=alice ") +
+                                 "com.zelvo.pm.FileName=f com.zelvo.pm.Password='" + c.password +
+                                 "' com.zelvo.pm.JobType='" + c.job_type + "'",
+                             block);
+            ASSERT_EQ(snippet.result, 0);
+            const std::string job = snippet.text + block;
+            EXPECT_EQ(compareWithLockRequest(job.data(), &job.back(), 1), c.expected);
+            if (c.expected != COMPARE_MATCH) continue;
+            // Cut anywhere inside its lock request, it may yet be one.
+            size_t lock = snippet.text.find("cleartomark") + 11 + strlen(ending.bytes);
+            for (size_t cut = lock + 1; cut < snippet.text.size(); ++cut)
+                ASSERT_EQ(compareWithLockRequest(job.data(), job.data() + cut - 1, 0),
+                          COMPARE_PARTIAL)
+                    << "cut at " << cut;
+        }
+    }
+}
+
 TEST_F(InsertStringTest, NothingElseIsTakenForASnippet) {
     const std::string good =
         "mark\n  (alice) (42) (202612131200) {setuserinfo} stopped\ncleartomark\n";
