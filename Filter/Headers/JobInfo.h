@@ -122,10 +122,15 @@ const char* getCupsOption(const JobInfo* job_info, const char* option_name);
 
 // The job type code: Normal when the job and its queue name no known job type
 // (a value string such as "Locked Print" or a PPD keyword such as LockedPrint,
-// in any letter case). A job that carries a Job PIN is held: a named type
-// that takes no password (Normal, Sample Print, Paused Print) becomes Locked
-// Print.
+// in any letter case). A password locks the job: a named type that takes
+// none (Normal, Sample Print, Paused Print) becomes Locked Print for a Job
+// PIN, and for the Job Log password on a queue that asks for the PIN or on a
+// job that names no type of its own.
 int getJobType(const JobInfo* job_info);
+
+// 1 when the job must reach the printer locked: its queue asks for the PIN,
+// or it is a Locked Print job, or a stored job with a password.
+int asksForLock(const JobInfo* job_info);
 
 // The job type name the job (or its queue) gives when it names no known job
 // type; NULL otherwise.

@@ -55,24 +55,24 @@ void DisposeJobInfo(JobInfo* job_info) {
     free(job_info);
 }
 
+// A choice (a job type name, the switch), an attribute or what was typed at
+// printing, as it stands; NULL when absent, empty or only blanks.
+static const char* givenValue(const char* value) {
+    return value != nullptr && value[strspn(value, " \t")] != '\0' ? value : nullptr;
+}
+
 // A text value in any of its forms: plain, or "Custom.VALUE" as dialogs send
 // a typed value (CUPS reads the prefix in any letter case); NULL for the forms
-// that carry none: an empty value, "Not-Set" (an untouched field), and the
-// custom choice without a value, "Custom" or "Custom.", which is what a dialog
-// that cannot type sends for the choice.
+// that carry none: an empty or blank value, "Not-Set" (an untouched field),
+// and the custom choice without a value, "Custom" or "Custom.", which is what
+// a dialog that cannot type sends for the choice.
 static const char* textValue(const char* value) {
-    if (value == nullptr || *value == '\0' || strcasecmp(value, NOT_SET_CHOICE) == 0 ||
+    if (givenValue(value) == nullptr || strcasecmp(value, NOT_SET_CHOICE) == 0 ||
         strcasecmp(value, CUSTOM_CHOICE) == 0)
         return nullptr;
     size_t prefix_length = strlen(CUSTOM_VALUE_PREFIX);
     if (strncasecmp(value, CUSTOM_VALUE_PREFIX, prefix_length) != 0) return value;
-    return value[prefix_length] != '\0' ? value + prefix_length : nullptr;
-}
-
-// A choice (a job type name, the switch) or an attribute as it stands; NULL
-// when absent or empty.
-static const char* givenValue(const char* value) {
-    return value != nullptr && *value != '\0' ? value : nullptr;
+    return givenValue(value + prefix_length);
 }
 
 // The options a queue may give defaults for. The password is not among them:
@@ -213,7 +213,7 @@ const char* optionDescription(const char* option_name) {
 // of its row in VALUE_SOURCES and takes the first that has one.
 enum ValueSourceKind {
     SOURCE_END,
-    SOURCE_OPTION,                  // our option, a text in any of its forms
+    SOURCE_OPTION,                  // a text option in any of its forms (ours, job-password)
     SOURCE_CHOICE,                  // our option as it stands: a job type name, a switch
     SOURCE_ATTRIBUTE,               // a standard IPP attribute, as it stands
     SOURCE_ATTRIBUTE_SWITCH,        // "True" where the attribute has a value
@@ -278,7 +278,7 @@ static const struct {
      {{SOURCE_OPTION, OPTION_PASSWORD},
       {SOURCE_VALUE, VALUE_JOB_PIN},
       {SOURCE_EMPTY_OPTION, OPTION_PASSWORD}}},
-    {VALUE_JOB_PIN, {{SOURCE_ATTRIBUTE, ATTRIBUTE_PASSWORD}, {SOURCE_PRINT_TIME, AUTH_PASSWORD}}},
+    {VALUE_JOB_PIN, {{SOURCE_OPTION, ATTRIBUTE_PASSWORD}, {SOURCE_PRINT_TIME, AUTH_PASSWORD}}},
     {OPTION_TIME_ZONE, {{SOURCE_OPTION, OPTION_TIME_ZONE}}},
 };
 
@@ -379,15 +379,35 @@ static int namedJobType(const JobInfo* job_info) {
     return job_type != 0 ? job_type : JOB_TYPE_NORMAL_PRINT;
 }
 
-// A Job PIN holds the job: where the named type takes no password (Normal,
-// Sample Print, Paused Print, wherever that type came from), the PIN makes
-// the job a Locked Print job. Printing it otherwise would put a job its user
-// meant to lock in the open tray.
+// Whether the Job Log password locks a job whose type takes none. On a
+// queue that asks for the PIN every password locks. Elsewhere a job that
+// names its type keeps it, as the pane's jobs do (the pane writes the
+// password field whatever the type, and greys it out for these types); a
+// password on a job that names no type was given to lock it.
+static int jobLogPasswordLocks(const JobInfo* job_info) {
+    if (textValue(findOption(job_info, OPTION_PASSWORD)) == nullptr) return 0;
+    if (job_info->queue_asks_for_pin) return 1;
+    FoundValue type = lookUpValue(job_info, OPTION_JOB_TYPE);
+    return type.text == nullptr || type.source->kind != SOURCE_CHOICE;
+}
+
+// A password holds the job: where the named type takes none (Normal, Sample
+// Print, Paused Print), a Job PIN (wherever the type came from) and the Job
+// Log password (where jobLogPasswordLocks says so) make the job a Locked
+// Print job. Printing it otherwise would put a job its user meant to lock in
+// the open tray.
 int getJobType(const JobInfo* job_info) {
     int job_type = namedJobType(job_info);
-    if (!takesPassword(job_type) && valueOf(job_info, VALUE_JOB_PIN) != nullptr)
+    if (takesPassword(job_type)) return job_type;
+    if (valueOf(job_info, VALUE_JOB_PIN) != nullptr || jobLogPasswordLocks(job_info))
         return JOB_TYPE_LOCKED_PRINT;
     return job_type;
+}
+
+int asksForLock(const JobInfo* job_info) {
+    int job_type = getJobType(job_info);
+    return job_info->queue_asks_for_pin || job_type == JOB_TYPE_LOCKED_PRINT ||
+           (isStoredJobType(job_type) && carriesPassword(job_info));
 }
 
 const char* unknownJobTypeName(const JobInfo* job_info) {
@@ -441,7 +461,8 @@ const char* getPassword(const JobInfo* job_info) {
     if (password.text == nullptr) return nullptr;
     // A hashed PIN cannot unlock the job at the printer; printing the job
     // unlocked instead would leave a confidential job in the open tray.
-    const char* encryption = findOption(job_info, ATTRIBUTE_PASSWORD_ENCRYPTION);
+    // An empty encryption is none, as an empty value is no value.
+    const char* encryption = givenValue(findOption(job_info, ATTRIBUTE_PASSWORD_ENCRYPTION));
     if (strcmp(password.source->name, ATTRIBUTE_PASSWORD) == 0 && encryption != nullptr &&
         strcmp(encryption, "none") != 0) {
         recordError(ERR_ENCRYPTED_PASSWORD);

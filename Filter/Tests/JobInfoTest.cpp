@@ -269,6 +269,29 @@ TEST_F(JobInfoTest, EncryptedJobPasswordIsRefused) {
     EXPECT_EQ(err_no, ERR_ENCRYPTED_PASSWORD);
 }
 
+// An empty encryption is none, as an empty value is no value.
+TEST_F(JobInfoTest, OnlyANamedEncryptionIsEncrypted) {
+    const struct {
+        const char* encryption;
+        const char* password;  // nullptr: refused
+    } cases[] = {{"", "2468"}, {"none", "2468"}, {"md5", nullptr}, {"sha2-256", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("job-password-encryption='") + c.encryption + "'");
+        err_no = 0;
+        JobInfoPtr job = jobWithOptions(std::string("job-password=2468 job-password-encryption='") +
+                                        c.encryption + "'");
+        const char* password = getPassword(job.get());
+        if (c.password == nullptr) {
+            EXPECT_EQ(password, nullptr);
+            EXPECT_EQ(err_no, ERR_ENCRYPTED_PASSWORD);
+        } else {
+            ASSERT_NE(password, nullptr);
+            EXPECT_STREQ(password, c.password);
+            EXPECT_EQ(err_no, 0);
+        }
+    }
+}
+
 TEST_F(JobInfoTest, EncryptedJobPasswordDoesNotMatterBesideOurOwn) {
     JobInfoPtr job = jobWithOptions(
         "com.zelvo.pm.Password=1234 job-password=6b86b273ff34 job-password-encryption=sha2-256");
