@@ -2,7 +2,8 @@
 // the options argument, the rest the job. Beyond the sanitizers, the output
 // must be the job with exactly one snippet where the splice model puts it (or
 // the job unchanged: a Normal job without a marker, a job that carries the
-// filter's snippet at its first code), or the documented error:
+// filter's snippet at its first code, and a lock where the job must be
+// locked), or the documented error:
 // status 1 with nothing of a Normal job past the snippet's place, and nothing
 // at all of a held job. The error line is checked too.
 #include <cstddef>
@@ -77,7 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(job_info != nullptr, "the job record is made");
 
     bool held = getJobType(job_info) != JOB_TYPE_NORMAL_PRINT;
-    bool done = splice_model::carriesSnippet(job);
+    // A job that must be locked goes through as it is only where the
+    // snippet it carries locks it; otherwise nothing of it is written.
+    bool carried = splice_model::carriesSnippet(job);
+    bool unlocked = carried && asksForLock(job_info) && !splice_model::carriesLock(job);
+    bool done = carried && !unlocked;
     size_t at = held ? splice_model::heldSplicePoint(job) : splice_model::splicePoint(job);
     std::string first_line_end;
     if (held && at != std::string::npos && at != splice_model::splicePoint(job))
@@ -88,6 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (done) {
         FUZZ_CHECK(run.result == 0 && run.out == job,
                    "a job that went through the filter before goes through unchanged");
+    } else if (unlocked) {
+        FUZZ_CHECK(run.result == 1 && err_no == ERR_UNLOCKED_SNIPPET && run.out.empty(),
+                   "a job that must be locked and carries a snippet without a lock is refused");
+        checkErrorLine(job_info);
     } else if (run.result == 0) {
         FUZZ_CHECK(err_no == 0, "a job that went out recorded no error");
         FUZZ_CHECK(at != std::string::npos || run.out == job,

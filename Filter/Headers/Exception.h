@@ -23,6 +23,7 @@
 #define ERR_UNKNOWN_JOB_TYPE 11
 #define ERR_OUTPUT_CLOSED 12
 #define ERR_PIN_AFTER_SNIPPET 13
+#define ERR_UNLOCKED_SNIPPET 14
 
 extern int err_no;
 

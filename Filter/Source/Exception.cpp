@@ -131,6 +131,11 @@ void formatErrorLine(char* line, size_t size, const JobInfo* job_info) {
                      "ERROR: The job carries the Job Log request of the scheduler it came "
                      "from; the PIN typed at printing cannot lock it");
             break;
+        case ERR_UNLOCKED_SNIPPET:
+            snprintf(line, size,
+                     "ERROR: The job must be locked, but it carries a Job Log request without a "
+                     "lock; nothing was printed");
+            break;
         case ERR_OUTPUT_CLOSED:
             snprintf(line, size,
                      "ERROR: Cannot pass the job on: the filter's standard output is closed");

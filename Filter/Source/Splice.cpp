@@ -11,7 +11,8 @@
 // nothing of it is written. Its snippet is built before any of its bytes go
 // out, so a held job that fails sends nothing. A job whose first code is a
 // snippet of this filter's (a scheduler before this one ran the filter)
-// goes through unchanged.
+// goes through unchanged, unless the job must be locked and that snippet
+// locks nothing.
 #include "Splice.h"
 
 #include <stdlib.h>
@@ -31,6 +32,7 @@ typedef struct Splice {
     size_t size_of_insert_str;
     char* buf_for_input;
     int is_held_job;
+    int asks_for_lock;    // the job must not reach the printer without a lock
     int first_code_seen;  // the job's first line of code has been looked at
     HeldBytes held;
 } Splice;
@@ -54,10 +56,11 @@ static int spliceAfterFirstLine(Splice* splice);
 static int passOnUnchanged(Splice* splice);
 
 int spliceJob(FILE* src, FILE* dest, const JobInfo* job_info, size_t size_of_insert_str) {
-    Splice splice = {src, dest, job_info, nullptr, size_of_insert_str, nullptr, 0, 0, {}};
+    Splice splice = {src, dest, job_info, nullptr, size_of_insert_str, nullptr, 0, 0, 0, {}};
     splice.insert_str = static_cast<char*>(malloc(size_of_insert_str));
     splice.buf_for_input = static_cast<char*>(malloc(INPUT_BLOCK_SIZE));
     splice.is_held_job = getJobType(job_info) != JOB_TYPE_NORMAL_PRINT;
+    splice.asks_for_lock = asksForLock(job_info);
     initHeldBytes(&splice.held);
     int result = 1;
     int found;
@@ -158,13 +161,36 @@ static const char* nextCandidate(const Block* block, const char* after) {
 // At a snippet the job carries: the request was made by the scheduler the job
 // came from, with the values its user chose there, and stands. A PIN typed at
 // printing here could not change it; such a job (held, as a PIN makes it)
-// stops rather than print without the lock its user gave the PIN for.
-static int carriedSnippet(Splice* splice, const Block* block) {
+// stops rather than print without the lock its user gave the PIN for. So
+// does a job that must be locked and carries a request without a lock,
+// whoever wrote it: a copied request must not unlock a confidential job.
+static int carriedSnippet(Splice* splice, const Block* block, int holds_lock) {
     if (pinTypedAtPrinting(splice->job_info)) {
         recordError(ERR_PIN_AFTER_SNIPPET);
         return SEARCH_FAILED;
     }
+    if (splice->asks_for_lock && !holds_lock) {
+        recordError(ERR_UNLOCKED_SNIPPET);
+        return SEARCH_FAILED;
+    }
     return writeBeforeMarker(splice, block->data, block->length) != 0 ? SEARCH_FAILED : SEARCH_DONE;
+}
+
+// Whether the job's first code, at `code`, is a snippet of this filter's, and
+// for a job that must be locked whether a lock request follows it. Told once
+// the block holds both whole or cannot hold more of them: a block that
+// begins at the snippet is full, and a lock request beyond it is none.
+static int compareCarried(const Splice* splice, const Block* block, const char* code,
+                          int* holds_lock) {
+    const char* end_of_data = block->data + block->length - 1;
+    int job_ends = feof(splice->src);
+    int comparison = compareWithSnippet(code, end_of_data, job_ends);
+    *holds_lock = 0;
+    if (comparison != COMPARE_MATCH || !splice->asks_for_lock) return comparison;
+    int lock = compareWithLockRequest(code, end_of_data, job_ends);
+    if (lock == COMPARE_PARTIAL && code != block->data) return COMPARE_PARTIAL;
+    *holds_lock = lock == COMPARE_MATCH;
+    return COMPARE_MATCH;
 }
 
 // Searches one block for the first marker line and the job's first line of
@@ -191,8 +217,9 @@ static int searchBlock(Splice* splice, Block* block) {
                 continue;
             }
         } else if (code != nullptr) {
-            int comparison = compareWithSnippet(code, end_of_data, feof(splice->src));
-            if (comparison == COMPARE_MATCH) return carriedSnippet(splice, block);
+            int holds_lock;
+            int comparison = compareCarried(splice, block, code, &holds_lock);
+            if (comparison == COMPARE_MATCH) return carriedSnippet(splice, block, holds_lock);
             // A snippet longer than a block is none this filter writes.
             if (comparison == COMPARE_MISMATCH || code == block->data) {
                 splice->first_code_seen = 1;

@@ -60,6 +60,12 @@ inline std::string expectedSnippet(const std::string& job_type, const SnippetVal
     return "";
 }
 
+// The error line of a job that must be locked and carries a snippet of this
+// filter's without a lock.
+inline const std::string kUnlockedSnippet =
+    "ERROR: The job must be locked, but it carries a Job Log request without a lock; nothing was "
+    "printed\n";
+
 // The 12-digit stamp of the wall clock in a POSIX TZ zone at time `at`.
 inline std::string stampIn(const std::string& zone, time_t at) {
     const char* saved = getenv("TZ");

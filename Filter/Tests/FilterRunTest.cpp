@@ -117,7 +117,8 @@ TEST(FilterRun, SplicesTheSnippetBeforeTheFirstMarkerLine) {
 // A job that crosses two schedulers with this filter on each (a desktop's
 // queue and a print server's) gets its snippet once: the second filter finds
 // the first one's snippet at the job's first line of code and passes the job
-// on unchanged, whatever its own queue's options say.
+// on unchanged, whatever its own queue's options say, unless they ask for a
+// lock the first one's snippet does not hold.
 TEST(FilterRun, AJobThatCarriesASnippetPassesUnchanged) {
     const std::vector<std::pair<std::string, std::string>> jobs = {
         {"DSC, LF", "%!PS-Adobe-3.0\n%%Title: t\n%%BeginProlog\nshowpage\n"},
@@ -137,20 +138,27 @@ TEST(FilterRun, AJobThatCarriesASnippetPassesUnchanged) {
         "com.zelvo.pm.JobType=SavedPrint com.zelvo.pm.UserID='a)(b' com.zelvo.pm.Password=1234 "
         "com.zelvo.pm.FileName=q3",
     };
-    // The second scheduler's queue: nothing, a held type of its own, one
-    // that would fail for want of a password.
+    // The second scheduler's queue: nothing, a held type of its own, a lock
+    // without a password of its own.
+    const std::string asks_for_lock = "com.zelvo.pm.JobType=LockedPrint";
     const std::vector<std::string> second_runs = {
-        "", "com.zelvo.pm.JobType=SamplePrint com.zelvo.pm.UserID=server",
-        "com.zelvo.pm.JobType=LockedPrint"};
+        "", "com.zelvo.pm.JobType=SamplePrint com.zelvo.pm.UserID=server", asks_for_lock};
     for (const auto& [shape, job] : jobs) {
         for (const std::string& first : first_runs) {
             FilterResult once = runFilter({first, job});
             // A Normal job without a marker gets no snippet.
             if (once.out == job) continue;
             ASSERT_EQ(once.status, 0) << once.err;
+            bool first_locks = first.find("Password") != std::string::npos;
             for (const std::string& second : second_runs) {
                 SCOPED_TRACE(shape + "; first " + first + "; then " + second);
                 FilterResult twice = runFilter({second, once.out});
+                if (second == asks_for_lock && !first_locks) {
+                    EXPECT_EQ(twice.status, 1);
+                    EXPECT_EQ(twice.err, kUnlockedSnippet);
+                    EXPECT_EQ(twice.out, "");
+                    continue;
+                }
                 EXPECT_EQ(twice.status, 0) << twice.err;
                 EXPECT_EQ(twice.err, "");
                 EXPECT_TRUE(twice.out == once.out)

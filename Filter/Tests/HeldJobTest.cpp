@@ -238,6 +238,103 @@ TEST(HeldJob, APinTypedAtPrintingHoldsTheJobOrTheJobWaitsForIt) {
 
 // A job type name that names no type: a Normal job with one warning line,
 // unless the job carries a password, which says it was meant to be held.
+// A job that must be locked (its options or its queue ask for it) and
+// carries a snippet of this filter's goes through as it is only where that
+// snippet locks it; otherwise nothing of it is printed. A copied request
+// must not unlock a confidential job, nor account it to whoever it names.
+TEST(HeldJob, ACarriedSnippetNeverUnlocksAJob) {
+    const SnippetValues carol = {"carol", "9999", "", "q3"};
+    SnippetValues carol_locked = carol;
+    carol_locked.password = "5555";
+    const struct {
+        const char* name;
+        std::string snippet;
+        bool locks;
+    } carried[] = {
+        {"user information alone", expectedSnippet("Normal", carol, "\n"), false},
+        {"Sample Print", expectedSnippet("Sample Print", carol, "\n"), false},
+        {"Paused Print", expectedSnippet("Paused Print", carol, "\r\n"), false},
+        {"Saved Print without a password", expectedSnippet("Saved Print", carol, "\n"), false},
+        {"Locked Print", expectedSnippet("Locked Print", carol_locked, "\r"), true},
+        {"Document Server", expectedSnippet("Document Server", carol_locked, "\n"), true},
+        {"Save Document Print", expectedSnippet("Save Document Print", carol_locked, "\n"), true},
+    };
+    const std::vector<std::string> no_env;
+    const std::vector<std::string> pin_queue = {"DEVICE_URI=joblog:socket://printer.example",
+                                                "AUTH_INFO_REQUIRED=username,password"};
+    const struct {
+        const char* name;
+        std::string options;
+        std::vector<std::string> env;
+        bool asks_for_lock;
+    } jobs[] = {
+        {"Locked Print with a password", kLocked, no_env, true},
+        {"a Job PIN", "job-password=1234", no_env, true},
+        {"a password and no job type", "com.zelvo.pm.Password=1234", no_env, true},
+        {"a stored job with a password",
+         "com.zelvo.pm.JobType=SavedPrint com.zelvo.pm.Password=1234 com.zelvo.pm.FileName=f",
+         no_env, true},
+        {"a password over Sample Print on a queue that asks for the PIN",
+         "com.zelvo.pm.JobType=SamplePrint com.zelvo.pm.Password=1234", pin_queue, true},
+        {"Sample Print", "com.zelvo.pm.JobType=SamplePrint", no_env, false},
+        {"a stored job without a password",
+         "com.zelvo.pm.JobType=SavedPrint com.zelvo.pm.FileName=f", no_env, false},
+    };
+    for (const auto& c : carried) {
+        // The stamps as a scheduler before this one wrote them.
+        std::string snippet = c.snippet;
+        for (size_t at; (at = snippet.find("STAMP")) != std::string::npos;)
+            snippet.replace(at, 5, "202401010000");
+        const std::string job =
+            "%!PS-Adobe-3.0\n%%Title: q3\n" + snippet + "%%BeginProlog\n" + kSecretPage + "\n";
+        for (const auto& j : jobs) {
+            SCOPED_TRACE(std::string(j.name) + ", carrying " + c.name);
+            FilterRun run{j.options, job};
+            run.env = j.env;
+            FilterResult result = runFilter(run);
+            if (j.asks_for_lock && !c.locks) {
+                EXPECT_EQ(result.status, 1);
+                EXPECT_EQ(result.err, kUnlockedSnippet);
+                EXPECT_EQ(result.out, "");
+            } else {
+                EXPECT_EQ(result.status, 0) << result.err;
+                EXPECT_TRUE(result.out == job) << testing::PrintToString(result.out);
+            }
+        }
+    }
+}
+
+// Whether a carried snippet locks is told from the whole of its lock
+// request, however the job falls into blocks; one that a block cannot hold
+// whole from the snippet's start locks nothing.
+TEST(HeldJob, ALockRequestIsReadWholeAcrossBlocks) {
+    SnippetValues alice = {"alice", "", "1234", ""};
+    std::string snippet = expectedSnippet("Locked Print", alice, "\n");
+    for (size_t at; (at = snippet.find("STAMP")) != std::string::npos;)
+        snippet.replace(at, 5, "202401010000");
+    const size_t user_info = snippet.find("cleartomark\n") + 12;
+    for (size_t offset : {size_t{100}, 4096 - snippet.size(), 4096 - snippet.size() + 1,
+                          4096 - user_info, 4096 - user_info - 1, size_t{4096}}) {
+        SCOPED_TRACE("the snippet at " + std::to_string(offset));
+        std::string head = "%!PS\n";
+        head += "%" + std::string(offset - head.size() - 2, 'c') + "\n";
+        const std::string job = head + snippet + "%%BeginProlog\n" + kSecretPage + "\n";
+        FilterResult result = runFilter({kLocked, job});
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_TRUE(result.out == job);
+    }
+    // A user ID that leaves the lock request no room in one block.
+    alice.user_id = std::string(4000, 'a');
+    std::string long_snippet = expectedSnippet("Locked Print", alice, "\n");
+    for (size_t at; (at = long_snippet.find("STAMP")) != std::string::npos;)
+        long_snippet.replace(at, 5, "202401010000");
+    const std::string job = "%!PS\n" + long_snippet + "%%BeginProlog\n" + kSecretPage + "\n";
+    FilterResult result = runFilter({kLocked, job});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, kUnlockedSnippet);
+    EXPECT_EQ(result.out, "");
+}
+
 TEST(HeldJob, AnUnknownJobTypeIsNamed) {
     const std::string job = "%!PS\n%%BeginProlog\nshowpage\n";
     const struct {

@@ -84,25 +84,86 @@ inline bool skipValue(const std::string& job, size_t& p, bool stamp) {
     return p < job.size() && (!stamp || length == 12);
 }
 
-// The length of the user-information request at `at` as the filter writes
-// it (values escaped, a 12-digit stamp, one line end throughout); 0 for none.
-inline size_t snippetLengthAt(const std::string& job, size_t at) {
-    size_t p = at;
+// Reads a request the filter writes, piece by piece, from `p` on: texts,
+// values (a stamp is 12 digits) and line ends, every one the same as the
+// first (lf, once known).
+struct RequestReader {
+    const std::string& job;
+    size_t p;
     std::string lf;
-    auto text = [&](const std::string& expected) {
+
+    bool text(const std::string& expected) {
         if (job.compare(p, expected.size(), expected) != 0) return false;
         p += expected.size();
         return true;
-    };
-    auto lineEnd = [&]() {
+    }
+    bool lineEnd() {
         std::string found = lineEndAt(job, p);
         if (lf.empty()) lf = found;
         return !found.empty() && found == lf && text(found);
-    };
-    bool read = text("mark") && lineEnd() && text("  (") && skipValue(job, p, false) &&
-                text(") (") && skipValue(job, p, false) && text(") (") && skipValue(job, p, true) &&
-                text(") {setuserinfo} stopped") && lineEnd() && text("cleartomark") && lineEnd();
-    return read ? p - at : 0;
+    }
+    bool value(size_t* length = nullptr) {
+        size_t start = p;
+        if (!skipValue(job, p, false)) return false;
+        if (length != nullptr) *length = p - start;
+        return true;
+    }
+    bool stamp() { return skipValue(job, p, true); }
+};
+
+// The length of the user-information request at `at` as the filter writes
+// it (values escaped, a 12-digit stamp, one line end throughout); 0 for none.
+// Its line end goes to lf.
+inline size_t snippetLengthAt(const std::string& job, size_t at, std::string* lf = nullptr) {
+    RequestReader r{job, at, ""};
+    bool read = r.text("mark") && r.lineEnd() && r.text("  (") && r.value() && r.text(") (") &&
+                r.value() && r.text(") (") && r.stamp() && r.text(") {setuserinfo} stopped") &&
+                r.lineEnd() && r.text("cleartomark") && r.lineEnd();
+    if (lf != nullptr) *lf = r.lf;
+    return read ? r.p - at : 0;
+}
+
+// The length of a request at `at` that locks the job, with the line end lf:
+// Locked Print's, Document Server's, or Saved or Save Document Print's, each
+// with a password that is not empty; 0 for none.
+inline size_t lockRequestLengthAt(const std::string& job, size_t at, const std::string& lf) {
+    size_t password = 0;
+    RequestReader locked{job, at, lf};
+    if (locked.text("mark") && locked.lineEnd() && locked.text("  (") && locked.value() &&
+        locked.text(") (") && locked.stamp() && locked.text(") (") && locked.value(&password) &&
+        locked.text(") {secureprint} stopped") && locked.lineEnd() && locked.text("cleartomark") &&
+        locked.lineEnd() && password > 0)
+        return locked.p - at;
+    RequestReader stored{job, at, lf};
+    if (stored.text("mark") && stored.lineEnd() && stored.text("  (") && stored.value() &&
+        stored.text(") (") && stored.stamp() && stored.text(") (") && stored.value(&password) &&
+        stored.text(") (") && stored.value() && stored.text(") {storedprint} stopped") &&
+        stored.lineEnd() && stored.text("cleartomark") && stored.lineEnd() && password > 0)
+        return stored.p - at;
+    RequestReader saved{job, at, lf};
+    if (saved.text("mark {") && saved.lineEnd() && saved.text("<<") && saved.lineEnd() &&
+        saved.text("\t/JobType 3") && saved.lineEnd() && saved.text("\t/JobInfo <<\t/UserID (") &&
+        saved.value() && saved.text(")") && saved.lineEnd() && saved.text("\t\t/Time (") &&
+        saved.stamp() && saved.text(")") && saved.lineEnd() && saved.text("\t\t/Password (") &&
+        saved.value(&password) && saved.text(")") && saved.lineEnd() &&
+        saved.text("\t\t/JobID (") && saved.value() && saved.text(")") && saved.lineEnd() &&
+        saved.text("\t>>") && saved.lineEnd() && saved.text("\t/JobAttr <<\t/Save ") &&
+        (saved.text("1") || saved.text("2")) && saved.lineEnd() &&
+        saved.text("\t\t/Public false") && saved.lineEnd() && saved.text("\t\t>>") &&
+        saved.lineEnd() &&
+        saved.text(">> /ZDeviceProcSet /ProcSet findresource /SetJobType get exec") &&
+        saved.lineEnd() && saved.text("} stopped cleartomark") && saved.lineEnd() && password > 0)
+        return saved.p - at;
+    return 0;
+}
+
+// Whether `length` bytes from `at` are read whole: within one block from
+// their start, and, ending in a CR there, where the job ends or the block
+// leaves room to tell it from a CR LF.
+inline bool wholeWithinABlock(const std::string& job, size_t at, size_t length) {
+    if (length == 0 || length > 4096) return false;
+    bool cr_at_block_end = length == 4096 && job[at + length - 1] == '\r';
+    return !cr_at_block_end || at + length == job.size();
 }
 
 // A job that went through the filter before carries its snippet at its first
@@ -112,10 +173,18 @@ inline size_t snippetLengthAt(const std::string& job, size_t at) {
 inline bool carriesSnippet(const std::string& job) {
     size_t code = firstCodeLine(job);
     if (code == std::string::npos || code > splicePoint(job)) return false;
-    size_t length = snippetLengthAt(job, code);
-    if (length == 0 || length > 4096) return false;
-    bool cr_at_block_end = length == 4096 && job[code + length - 1] == '\r';
-    return !cr_at_block_end || code + length == job.size();
+    return wholeWithinABlock(job, code, snippetLengthAt(job, code));
+}
+
+// Whether the snippet a job carries (carriesSnippet) goes on with a request
+// that locks the job, the two read whole within one block from the
+// snippet's start.
+inline bool carriesLock(const std::string& job) {
+    size_t code = firstCodeLine(job);
+    std::string lf;
+    size_t user_info = snippetLengthAt(job, code, &lf);
+    size_t lock = lockRequestLengthAt(job, code + user_info, lf);
+    return lock > 0 && wholeWithinABlock(job, code, user_info + lock);
 }
 
 // Where the snippet goes in a held job (every type but Normal): in front of
