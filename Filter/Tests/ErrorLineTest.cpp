@@ -115,6 +115,12 @@ std::vector<ErrorCase> errorCases() {
          "ERROR: The job carries the Job Log request of the scheduler it came from; the "
          "PIN typed at printing cannot lock it",
          ""},
+        {"a Locked Print job that carries a snippet without a lock",
+         {"com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.Password=98765",
+          "%!PS\n" + carried_snippet + "%%BeginProlog\nshowpage\n"},
+         "ERROR: The job must be locked, but it carries a Job Log request without a lock; nothing "
+         "was printed",
+         ""},
         {"write to a full device",
          {"", kJob},
          "ERROR: Cannot pass the job on to the printer's backend: No space left on device",
