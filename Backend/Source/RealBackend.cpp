@@ -36,27 +36,33 @@ static int copyScheme(const char* uri, char* scheme, size_t size) {
     return 1;
 }
 
-// The URI without the "user:password@" of its authority, as cupsd shows a
-// queue's device URI and passes it as a backend's argv[0] (any user can read
-// a process's arguments).
+// The URI without the "user:password@" of its authority, for argv[0], which
+// any user can read. libcups reads the URI; one without credentials stays
+// as it is. 0 for a URI libcups cannot read.
 static int sanitizeURI(const char* uri, char* sanitized, size_t size) {
-    if ((size_t)snprintf(sanitized, size, "%s", uri) >= size) return 0;
-    char* start = strchr(sanitized, ':') + 1;
-    while (*start == '/') ++start;
-    char* slash = start + strcspn(start, "/");
-    char* at = strchr(start, '@');
-    if (at != nullptr && at < slash) memmove(start, at + 1, strlen(at + 1) + 1);
-    return 1;
+    char scheme[SCHEME_SIZE], userpass[HTTP_MAX_URI], host[HTTP_MAX_HOST];
+    char resource[HTTP_MAX_URI];
+    int port;
+    if (httpSeparateURI(HTTP_URI_CODING_NONE, uri, scheme, sizeof(scheme), userpass,
+                        sizeof(userpass), host, sizeof(host), &port, resource,
+                        sizeof(resource)) < HTTP_URI_STATUS_OK)
+        return 0;
+    if (userpass[0] == '\0') return (size_t)snprintf(sanitized, size, "%s", uri) < size;
+    return httpAssembleURI(HTTP_URI_CODING_NONE, sanitized, (int)size, scheme, nullptr, host, port,
+                           resource) == HTTP_URI_STATUS_OK;
 }
 
 int findRealBackend(const char* device_uri, const char* serverbin, RealBackend* backend) {
     size_t prefix_length = strlen(JOBLOG_BACKEND_SCHEME);
     if (device_uri == nullptr || strncmp(device_uri, JOBLOG_BACKEND_SCHEME, prefix_length) != 0)
         return REAL_BACKEND_NO_URI;
+    // cupsd keeps no longer device URI.
+    if (strlen(device_uri) >= HTTP_MAX_URI) return REAL_BACKEND_LONG_URI;
     backend->uri = device_uri + prefix_length;
-    if (!copyScheme(backend->uri, backend->scheme, sizeof(backend->scheme)) ||
-        !sanitizeURI(backend->uri, backend->sanitized_uri, sizeof(backend->sanitized_uri)))
+    if (!copyScheme(backend->uri, backend->scheme, sizeof(backend->scheme)))
         return REAL_BACKEND_NO_URI;
+    if (!sanitizeURI(backend->uri, backend->sanitized_uri, sizeof(backend->sanitized_uri)))
+        return REAL_BACKEND_BAD_URI;
 
     if ((size_t)snprintf(backend->path, sizeof(backend->path), "%s/backend/%s", serverbin,
                          backend->scheme) >= sizeof(backend->path)) {
@@ -66,12 +72,17 @@ int findRealBackend(const char* device_uri, const char* serverbin, RealBackend* 
     struct stat info;
     if (stat(backend->path, &info) != 0) return REAL_BACKEND_MISSING;
     backend->runs_as_root = !(info.st_mode & (S_IWGRP | S_IWOTH | S_IXOTH));
-    // cupsd runs no program that another user could change; as root, joblog
-    // would run it with cupsd's rights.
-    if (geteuid() == 0 &&
-        (!S_ISREG(info.st_mode) || info.st_uid != 0 || (info.st_mode & (S_IWGRP | S_IWOTH))))
-        return REAL_BACKEND_INSECURE;
-    return REAL_BACKEND_OK;
+    return isTrustedProgram(backend->path) ? REAL_BACKEND_OK : REAL_BACKEND_INSECURE;
+}
+
+// cupsd runs no program that another user could change; as root, joblog
+// would run it with cupsd's rights.
+int isTrustedProgram(const char* path) {
+    struct stat info;
+    if (stat(path, &info) != 0) return 0;
+    errno = 0;
+    return geteuid() != 0 ||
+           (S_ISREG(info.st_mode) && info.st_uid == 0 && !(info.st_mode & (S_IWGRP | S_IWOTH)));
 }
 
 // A user or group as cups-files.conf names it: a name, or a number.
@@ -119,17 +130,71 @@ static int findCupsUser(const char* server_root, uid_t* uid, gid_t* gid) {
     return userID(user, uid) && groupID(group, gid) && *uid != 0;
 }
 
-int runRealBackend(const RealBackend* backend, char* argv[], const char* server_root) {
+int becomeCupsUser(const char* server_root) {
+    if (geteuid() != 0) return REAL_BACKEND_OK;
     // Like cupsd: the group alone, then the user, which drops root for good.
-    if (geteuid() == 0 && !backend->runs_as_root) {
-        uid_t uid;
-        gid_t gid;
-        if (!findCupsUser(server_root, &uid, &gid)) return REAL_BACKEND_NO_CUPS_USER;
-        if (setgroups(1, &gid) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
-            return REAL_BACKEND_SWITCH_USER;
+    uid_t uid;
+    gid_t gid;
+    if (!findCupsUser(server_root, &uid, &gid)) return REAL_BACKEND_NO_CUPS_USER;
+    if (setgroups(1, &gid) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+        return REAL_BACKEND_SWITCH_USER;
+    return REAL_BACKEND_OK;
+}
+
+// What cupsd hands a job of the queue's auth-info: on a joblog queue, the
+// PIN and the user ID given for it.
+static const char* const CREDENTIALS[] = {AUTH_USER_NAME, AUTH_PASSWORD, "AUTH_DOMAIN"};
+
+int runRealBackend(const RealBackend* backend, char* argv[], const char* server_root) {
+    if (!backend->runs_as_root) {
+        int failure = becomeCupsUser(server_root);
+        if (failure != REAL_BACKEND_OK) return failure;
     }
+    for (const char* name : CREDENTIALS) unsetenv(name);
     if (setenv("DEVICE_URI", backend->uri, 1) != 0) return REAL_BACKEND_EXEC;
     argv[0] = const_cast<char*>(backend->sanitized_uri);
     execv(backend->path, argv);
     return REAL_BACKEND_EXEC;
+}
+
+void reportRealBackendFailure(int failure, const RealBackend* backend) {
+    const char* system_text = strerror(errno);
+    switch (failure) {
+        case REAL_BACKEND_NO_URI:
+            fputs(
+                "ERROR: The device URI names no printer after joblog:; "
+                "set it to joblog: followed by the printer's own URI\n",
+                stderr);
+            break;
+        case REAL_BACKEND_LONG_URI:
+            fprintf(stderr, "ERROR: The device URI is longer than %d bytes; CUPS keeps none such\n",
+                    HTTP_MAX_URI - 1);
+            break;
+        case REAL_BACKEND_BAD_URI:
+            fputs(
+                "ERROR: The printer's URI after joblog: is no URI libcups can read "
+                "(an @ in a password is written %40)\n",
+                stderr);
+            break;
+        case REAL_BACKEND_MISSING:
+            fprintf(stderr, "ERROR: Cannot find the backend %s: %s\n", backend->path, system_text);
+            break;
+        case REAL_BACKEND_INSECURE:
+            fprintf(stderr,
+                    "ERROR: %s is not root's or others may write it; "
+                    "CUPS runs no such backend\n",
+                    backend->path);
+            break;
+        case REAL_BACKEND_NO_CUPS_USER:
+            fputs(
+                "ERROR: No user to run the backend as: the User or Group of "
+                "cups-files.conf is unknown\n",
+                stderr);
+            break;
+        case REAL_BACKEND_SWITCH_USER:
+            fprintf(stderr, "ERROR: Cannot run %s as CUPS's user: %s\n", backend->path,
+                    system_text);
+            break;
+        default: fprintf(stderr, "ERROR: Cannot run %s: %s\n", backend->path, system_text); break;
+    }
 }

@@ -2,24 +2,26 @@
 // after "joblog:" (joblog:socket://printer.example:9100). On a queue that asks
 // for a password (auth-info-required), a job that brought no PIN waits for
 // it: joblog exits with CUPS_BACKEND_AUTH_REQUIRED, and cupsd holds the job
-// until its PIN is given. Every other job goes to the real backend.
-#include <errno.h>
+// until its PIN is given. Every other job goes to the real backend, through
+// joblogfilter where cupsd ran no filter for it (a raw job), so that no job
+// reaches the printer without its Job Log request.
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 
 #include <cups/backend.h>
 
+#include "FilterInFront.h"
 #include "JobInfo.h"
 #include "RealBackend.h"
 
 static const char* environmentOr(const char* name, const char* fallback);
 static int waitsForPIN(int argc, char* argv[]);
-static void reportFailure(int failure, const RealBackend* backend);
 
 int main(int argc, char* argv[]) {
     RealBackend backend;
     int failure;
+    const char* serverbin = environmentOr("CUPS_SERVERBIN", JOBLOG_CUPS_SERVERBIN);
+    const char* server_root = environmentOr("CUPS_SERVERROOT", JOBLOG_CUPS_SERVERROOT);
 
     // Asked to discover devices: a wrapper has none of its own.
     if (argc == 1) return CUPS_BACKEND_OK;
@@ -29,9 +31,11 @@ int main(int argc, char* argv[]) {
     }
 
     // A queue set up wrongly stops before anyone is asked for a PIN.
-    failure = findRealBackend(getenv("DEVICE_URI"),
-                              environmentOr("CUPS_SERVERBIN", JOBLOG_CUPS_SERVERBIN), &backend);
-    if (failure != REAL_BACKEND_OK) goto fail;
+    failure = findRealBackend(getenv("DEVICE_URI"), serverbin, &backend);
+    if (failure != REAL_BACKEND_OK) {
+        reportRealBackendFailure(failure, &backend);
+        return CUPS_BACKEND_STOP;
+    }
 
     // The job waits before a byte of it is read or the printer is reached.
     if (waitsForPIN(argc, argv)) {
@@ -39,12 +43,11 @@ int main(int argc, char* argv[]) {
         return CUPS_BACKEND_AUTH_REQUIRED;
     }
 
-    // Returns only when the real backend could not be started.
-    failure =
-        runRealBackend(&backend, argv, environmentOr("CUPS_SERVERROOT", JOBLOG_CUPS_SERVERROOT));
+    // A job that no filter of the queue saw gets its request here.
+    if (!wentThroughFilter()) return runBehindFilter(&backend, argc, argv, serverbin, server_root);
 
-fail:
-    reportFailure(failure, &backend);
+    // Returns only when the real backend could not be started.
+    reportRealBackendFailure(runRealBackend(&backend, argv, server_root), &backend);
     return CUPS_BACKEND_STOP;
 }
 
@@ -65,38 +68,4 @@ static int waitsForPIN(int argc, char* argv[]) {
     int waits = waitsForPin(job_info);
     DisposeJobInfo(job_info);
     return waits;
-}
-
-// One line for the scheduler's log and the queue's state message. The URI
-// itself stays out of it: it may hold the printer's credentials.
-static void reportFailure(int failure, const RealBackend* backend) {
-    const char* system_text = strerror(errno);
-    switch (failure) {
-        case REAL_BACKEND_NO_URI:
-            fputs(
-                "ERROR: The device URI names no printer after joblog:; "
-                "set it to joblog: followed by the printer's own URI\n",
-                stderr);
-            break;
-        case REAL_BACKEND_MISSING:
-            fprintf(stderr, "ERROR: Cannot find the backend %s: %s\n", backend->path, system_text);
-            break;
-        case REAL_BACKEND_INSECURE:
-            fprintf(stderr,
-                    "ERROR: %s is not root's or others may write it; "
-                    "CUPS runs no such backend\n",
-                    backend->path);
-            break;
-        case REAL_BACKEND_NO_CUPS_USER:
-            fputs(
-                "ERROR: No user to run the backend as: the User or Group of "
-                "cups-files.conf is unknown\n",
-                stderr);
-            break;
-        case REAL_BACKEND_SWITCH_USER:
-            fprintf(stderr, "ERROR: Cannot run %s as CUPS's user: %s\n", backend->path,
-                    system_text);
-            break;
-        default: fprintf(stderr, "ERROR: Cannot run %s: %s\n", backend->path, system_text); break;
-    }
 }

@@ -10,8 +10,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-static const char* const ENVIRONMENT[] = {
-    "DEVICE_URI", "AUTH_INFO_REQUIRED", "AUTH_USERNAME", "AUTH_PASSWORD", "PRINTER", "STANDIN_TAG"};
+static const char* const ENVIRONMENT[] = {"DEVICE_URI",    "AUTH_INFO_REQUIRED", "AUTH_USERNAME",
+                                          "AUTH_PASSWORD", "AUTH_DOMAIN",        "PRINTER",
+                                          "STANDIN_TAG"};
 
 static int status_on_exit = 0;
 

@@ -38,7 +38,8 @@ HELD_LINE="INFO: The job waits for its PIN; give it with: joblog-pin 42"
 # line of user and groups, which is in USER_LINE), ERR and READ.
 run() {
   local env=(PATH=/usr/bin:/bin CUPS_SERVERBIN="$serverbin" CUPS_SERVERROOT="$serverroot"
-    DEVICE_URI=joblog:standin://printer.example PRINTER=office) unset=()
+    DEVICE_URI=joblog:standin://printer.example PRINTER=office
+    FINAL_CONTENT_TYPE=application/postscript) unset=()
   while [[ $# -gt 0 && $1 == *=* ]]; do
     if [[ $1 == *=- ]]; then unset+=(-u "${1%%=*}"); else env+=("$1"); fi
     shift
@@ -111,10 +112,12 @@ for row in "${hold_cases[@]}"; do
 done
 
 # Everything passes through to the real backend, as it would reach it
-# unwrapped; the credentials of the real URI stay out of argv[0], which any
-# user can read.
+# unwrapped, but the PIN and its user ID: they are the filter's, and a
+# backend would answer a server's login challenge with them. The
+# credentials of the real URI stay out of argv[0], which any user can read.
 run AUTH_INFO_REQUIRED=username,password AUTH_USERNAME=alice AUTH_PASSWORD=4711 \
-  STANDIN_TAG='a "b"  c' DEVICE_URI='joblog:standin://bob:s3cret@printer.example:9100/q?x=1' \
+  AUTH_DOMAIN=OFFICE STANDIN_TAG='a "b"  c' \
+  DEVICE_URI='joblog:standin://bob:s3cret@printer.example:9100/q?x=1' \
   42 alice 'Q3 report.odt' 2 'com.zelvo.pm.UserID=alice media=A4'
 check_eq "pass-through: exit status" 0 "$STATUS"
 check_eq "pass-through: what the real backend was run with" "argv[0]=standin://printer.example:9100/q?x=1
@@ -125,11 +128,24 @@ argv[4]=2
 argv[5]=com.zelvo.pm.UserID=alice media=A4
 DEVICE_URI=standin://bob:s3cret@printer.example:9100/q?x=1
 AUTH_INFO_REQUIRED=username,password
-AUTH_USERNAME=alice
-AUTH_PASSWORD=4711
 PRINTER=office
 STANDIN_TAG=a \"b\"  c
 job=$(cat "$job")" "$OUT"
+# argv[0] as libcups reads the URI: only "user:password@" goes, wherever
+# an @ stands; a URI libcups cannot read (an @ in a password, unescaped)
+# stops the queue rather than show what may be a password.
+argv0_cases=(
+  "standin://u:p@printer.example/q?x@y|argv[0]=standin://printer.example/q?x@y"
+  "standin://printer.example/q?x@y|argv[0]=standin://printer.example/q?x@y"
+  "standin://u%40x:p%40ss@printer.example:9100/q|argv[0]=standin://printer.example:9100/q"
+  "standin:/dev/usb/lp0|argv[0]=standin:/dev/usb/lp0"
+)
+for row in "${argv0_cases[@]}"; do
+  IFS='|' read -r uri expected <<< "$row"
+  run DEVICE_URI="joblog:$uri"
+  check_eq "joblog:$uri: exit status" 0 "$STATUS"
+  check_eq "joblog:$uri: the real backend's argv[0]" "$expected" "$(head -n 1 <<< "$OUT")"
+done
 # The job in a file (argv[6]): the real backend opens it, standard input stays unread.
 run 42 alice report 1 '' "$job"
 check_eq "job file: argv[6]" "argv[6]=$job" "$(grep '^argv\[6\]=' <<< "$OUT")"
@@ -162,6 +178,8 @@ uri_cases=(
   "joblog:a/b:x|$no_uri"
   "joblog:9p://x|$no_uri"
   "joblog:missing://printer.example|ERROR: Cannot find the backend $serverbin/backend/missing: No such file or directory"
+  "joblog:standin://user:pass@word@printer.example/x|ERROR: The printer's URI after joblog: is no URI libcups can read (an @ in a password is written %40)"
+  "joblog:standin://printer.example/$(printf '%01030d' 0)|ERROR: The device URI is longer than 1023 bytes; CUPS keeps none such"
 )
 for row in "${uri_cases[@]}"; do
   IFS='|' read -r uri line <<< "$row"
@@ -173,20 +191,91 @@ for row in "${uri_cases[@]}"; do
 done
 
 # cupsd's SIGTERM (a job canceled) reaches the real backend, which is
-# joblog's process itself, and its status is the one cupsd sees.
-env -i PATH=/usr/bin:/bin CUPS_SERVERBIN="$serverbin" DEVICE_URI=joblog:standin://printer.example \
-  STANDIN_AWAIT_SIGTERM=1 STANDIN_STATUS=7 "$JOBLOG_BACKEND" 42 alice report 1 '' \
-  < /dev/null > "$work/signal" 2>&1 &
-pid=$!
-for ((i = 0; i < 100; i++)); do
-  grep -q '^ready' "$work/signal" && break
-  sleep 0.1
+# joblog's process itself, and its status is the one cupsd sees. A job that
+# joblogfilter reads in joblog's place (below): the SIGTERM reaches the
+# backend all the same, and its status is joblog's.
+mkdir -p "$serverbin/filter"
+install -m 0755 "$JOBLOG_FILTER" "$serverbin/filter/joblogfilter"
+for final in application/postscript application/octet-stream; do
+  env -i PATH=/usr/bin:/bin CUPS_SERVERBIN="$serverbin" DEVICE_URI=joblog:standin://printer.example \
+    FINAL_CONTENT_TYPE=$final STANDIN_AWAIT_SIGTERM=1 STANDIN_STATUS=7 "$JOBLOG_BACKEND" 42 alice \
+    report 1 '' < "$job" > "$work/signal" 2>&1 &
+  pid=$!
+  for ((i = 0; i < 100; i++)); do
+    grep -q '^ready' "$work/signal" && break
+    sleep 0.1
+  done
+  ready=$(grep '^ready' "$work/signal")
+  if [ "$final" = application/postscript ]; then
+    check_eq "SIGTERM: the real backend runs in joblog's process" "ready pid=$pid" "$ready"
+  else
+    [ -n "$ready" ] && [ "$ready" != "ready pid=$pid" ] ||
+      check_fail "SIGTERM, $final: the real backend is not a child of joblog's ($ready)"
+  fi
+  kill -TERM "$pid"
+  wait "$pid"
+  check_eq "SIGTERM, $final: the exit status of the real backend's handler" 7 "$?"
+  check_eq "SIGTERM, $final: the real backend's handler ran" SIGTERM "$(tail -n 1 "$work/signal")"
 done
-check_eq "SIGTERM: the real backend runs in joblog's process" "ready pid=$pid" "$(grep '^ready' "$work/signal")"
-kill -TERM "$pid"
-wait "$pid"
-check_eq "SIGTERM: the exit status of the real backend's handler" 7 "$?"
-check_eq "SIGTERM: the real backend's handler ran" SIGTERM "$(tail -n 1 "$work/signal")"
+
+# A job that no filter of the queue saw goes through joblogfilter on its way
+# to the real backend: cupsd runs no filter for a raw job (CONTENT_TYPE
+# application/vnd.cups-raw), for one whose type it cannot tell
+# (application/octet-stream), nor on a queue without a PPD (no
+# FINAL_CONTENT_TYPE). The printer then receives the job's request (what a
+# printer of this line reports of it); a held job that is not PostScript
+# reaches it as nothing, and the job is canceled (status 5) with the
+# filter's line. The PIN given at printing reaches the filter, never the
+# backend.
+printf '%%!PS-Adobe-3.0\n%%%%BeginProlog\n%%%%EndProlog\nshowpage\n' > "$work/raw.ps"
+printf 'Dear colleagues,\nthe figures of the quarter.\n' > "$work/raw.txt"
+raw="CONTENT_TYPE=application/vnd.cups-raw FINAL_CONTENT_TYPE=application/octet-stream"
+octet="CONTENT_TYPE=application/octet-stream FINAL_CONTENT_TYPE=application/octet-stream"
+pin_queue="PPD=$PPD_MF6200 AUTH_INFO_REQUIRED=username,password"
+not_holdable="ERROR: A Locked Print job must be PostScript with a first line beginning %! to be held; nothing was printed"
+locked_request="PRINTER setuserinfo userid=(alice) usercode=() time=(STAMP);PRINTER secureprint userid=(alice) time=(STAMP) password=(1234)"
+# Name | environment | options | job (a file of $work) | "file" when the
+# job is argv[6] | exit status | what joblog says | what the printer
+# reports, a ";" between lines ("nothing": no byte reached it)
+raw_cases=(
+  "a raw Normal job|$raw|com.zelvo.pm.UserID=alice|raw.ps||0||PRINTER setuserinfo userid=(alice) usercode=() time=(STAMP)"
+  "a raw Locked Print job|$raw|com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=alice com.zelvo.pm.Password=1234|raw.ps||0||$locked_request"
+  "a raw job in a file|$raw|com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.Password=1234|raw.ps|file|0||$locked_request"
+  "a password alone, of a type CUPS cannot tell|$octet|com.zelvo.pm.Password=1234|raw.ps||0||$locked_request"
+  "a Job PIN on a queue without a PPD|CONTENT_TYPE=application/postscript|job-password=1234|raw.ps|file|0||$locked_request"
+  "a raw held job that is not PostScript|$raw|com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.Password=1234|raw.txt||5|$not_holdable|nothing"
+  "the PIN given at printing, raw|$raw $pin_queue AUTH_USERNAME=alice AUTH_PASSWORD=1234||raw.ps||0||$locked_request"
+  "a PIN of letters given at printing, raw|$raw $pin_queue AUTH_PASSWORD=abcd||raw.ps||5|ERROR: The PIN typed at printing must be 4 to 8 digits for a Locked Print job on this printer; print it again|nothing"
+)
+for row in "${raw_cases[@]}"; do
+  IFS='|' read -r name environment options file as_file status line expected <<< "$row"
+  arguments=(42 alice report 1 "$options")
+  [ "$as_file" != file ] || arguments+=("$work/$file")
+  cp "$work/$file" "$job"
+  # shellcheck disable=SC2086
+  run DEVICE_URI=joblog:standin://printer.example FINAL_CONTENT_TYPE=- $environment "${arguments[@]}"
+  check_eq "$name: exit status" "$status" "$STATUS"
+  check_eq "$name: what joblog says" "$line" "$ERR"
+  check_eq "$name: the real backend's job file" "" "$(grep '^argv\[6\]' <<< "$OUT")"
+  check_eq "$name: the PIN in the real backend's environment" "" "$(grep '^AUTH_[UP]' <<< "$OUT")"
+  sed -n '/^job=/,$p' <<< "$OUT" | sed '1s/^job=//' > "$work/received"
+  if [ "$expected" = nothing ]; then
+    check_eq "$name: what reached the printer" "" "$(cat "$work/received")"
+  else
+    printer_report "$work/received"
+    check_eq "$name: what the printer reports" "${expected//;/$'\n'}" \
+      "$(sed 's/ime=([0-9]*)/ime=(STAMP)/g' <<< "$REPORT")"
+  fi
+done
+printf '%%!PS\nshowpage\n' > "$job"
+# Without joblogfilter where it should be, the queue stops.
+mv "$serverbin/filter/joblogfilter" "$work/joblogfilter"
+run CONTENT_TYPE=application/vnd.cups-raw FINAL_CONTENT_TYPE=application/octet-stream
+check_eq "raw, no filter: exit status" 4 "$STATUS"
+check_eq "raw, no filter: what joblog says" \
+  "ERROR: Cannot find the filter $serverbin/filter/joblogfilter: No such file or directory" "$ERR"
+check_eq "raw, no filter: the real backend's output" "" "$OUT"
+mv "$work/joblogfilter" "$serverbin/filter/joblogfilter"
 
 # As root, the real backend runs as cupsd would run it unwrapped: as root
 # when neither its group nor others may write it and others may not execute
@@ -227,6 +316,17 @@ for row in "${user_cases[@]}"; do
   [ "$expected" = uid=0 ] && USER_LINE=${USER_LINE%% *}
   check_eq "$scheme with '$conf': the real backend's user, group and groups" "$expected" "$USER_LINE"
 done
+# The filter joblog runs in front of the backend runs as cupsd runs a
+# filter: as its User and Group, whoever the backend runs as.
+printf '#!/bin/sh\necho "filter: $(id -u) $(id -g)" >&2\ncat\n' > "$work/id-filter"
+install -m 0755 "$work/id-filter" "$serverbin/filter/joblogfilter"
+printf 'User nobody\nGroup nogroup\n' > "$serverroot/cups-files.conf"
+run CONTENT_TYPE=application/vnd.cups-raw FINAL_CONTENT_TYPE=application/octet-stream \
+  DEVICE_URI=joblog:private://printer.example
+check_eq "raw, as root: exit status" 0 "$STATUS"
+check_eq "raw, as root: the filter's user and group" "filter: $nobody_uid $nogroup_gid" "$ERR"
+check_eq "raw, as root: the backend's user" uid=0 "${USER_LINE%% *}"
+install -m 0755 "$JOBLOG_FILTER" "$serverbin/filter/joblogfilter"
 refused_cases=(
   "groupwritable||ERROR: $serverbin/backend/groupwritable is not root's or others may write it; CUPS runs no such backend"
   "foreign||ERROR: $serverbin/backend/foreign is not root's or others may write it; CUPS runs no such backend"

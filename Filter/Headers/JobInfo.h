@@ -40,6 +40,10 @@
 // The device URI of a queue whose jobs the joblog backend holds for their
 // PIN: "joblog:" and the printer's own URI.
 #define JOBLOG_BACKEND_SCHEME "joblog:"
+// The type joblogfilter writes: the destination type of its line in the
+// model's PPD (*cupsFilter2), which cupsd names as a job's
+// FINAL_CONTENT_TYPE when that line ended the job's filters.
+#define JOBLOG_FILTER_OUTPUT_TYPE "application/postscript"
 
 #define JOB_TYPE_NORMAL_PRINT 1
 #define JOB_TYPE_LOCKED_PRINT 2

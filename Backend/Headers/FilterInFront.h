@@ -1,0 +1,27 @@
+// A job that reaches joblog without having gone through joblogfilter: cupsd
+// runs no filter for a raw job (lp -o raw), for one whose type it cannot
+// tell (application/octet-stream), nor on a queue without a PPD. Such a job
+// goes through joblogfilter here, in front of the real backend, so that it
+// reaches the printer with its Job Log request, locked where it must be, or
+// not at all.
+#ifndef JOBLOG_FILTERINFRONT_H
+#define JOBLOG_FILTERINFRONT_H
+
+#include "RealBackend.h"
+
+// 1 when cupsd ran the queue's filters for the job and joblogfilter was the
+// last: the job then has the type joblogfilter writes (FINAL_CONTENT_TYPE).
+int wentThroughFilter(void);
+
+// Runs joblogfilter on the job (argv[6] or standard input), as cupsd's user
+// and with joblog's environment, and the real backend on what it writes,
+// with joblog's other arguments. cupsd's SIGTERM (the job canceled) reaches
+// both. Returns the exit status for cupsd: the backend's where it failed;
+// CUPS_BACKEND_CANCEL where the filter failed (its ERROR: line says why;
+// nothing, or for a Normal job nothing past its snippet's place, went to the
+// printer); CUPS_BACKEND_STOP where a program could not be started (one
+// ERROR: line).
+int runBehindFilter(const RealBackend* backend, int argc, char* argv[], const char* serverbin,
+                    const char* server_root);
+
+#endif
