@@ -46,8 +46,9 @@ static void resetSignals(const sigset_t* before) {
         fprintf(stderr, "ERROR: Cannot run %s as CUPS's user\n", path);
         _exit(CUPS_BACKEND_FAILED);
     }
-    char* filter_argv[] = {const_cast<char*>("joblogfilter"), argv[1], argv[2], argv[3], argv[4],
-                           argv[5], argc > 6 ? argv[6] : nullptr, nullptr};
+    char* filter_argv[] = {
+        const_cast<char*>("joblogfilter"), argv[1], argv[2], argv[3], argv[4], argv[5],
+        argc > 6 ? argv[6] : nullptr,      nullptr};
     execv(path, filter_argv);
     fprintf(stderr, "ERROR: Cannot run %s: %s\n", path, strerror(errno));
     _exit(CUPS_BACKEND_FAILED);
