@@ -8,10 +8,12 @@
 
 // Results besides the answer's length.
 #define ANSWER_TOO_LONG (-2)
-#define ANSWER_READ_ERROR (-1)  // errno says why
+#define ANSWER_READ_ERROR (-1)    // errno says why
+#define ANSWER_CONTROL_BYTE (-3)  // a NUL, a tab or another control byte in it
 
 // Reads one answer into answer (at most size - 1 bytes and a NUL), without
-// its line end. On a terminal the prompt goes to standard error first, and a
+// its line end. An answer with a control byte in it is refused whole (a NUL
+// would cut it short without a word). On a terminal the prompt goes to standard error first, and a
 // secret answer is not echoed: the terminal's echo is off while it is typed
 // and comes back however the reading ends (an interrupt, a hang-up, a
 // termination signal); suspending is ignored meanwhile. Returns the answer's

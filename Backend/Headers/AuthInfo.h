@@ -6,7 +6,9 @@
 
 #include "JobInfo.h"
 
-// The job-state-reasons keyword of a job held for its auth-info.
+// The job-state-reasons keyword of a job held for its auth-info, and its
+// job-hold-until, which outlasts a restart of cupsd (the reason does not).
 #define REASON_HELD_FOR_AUTHENTICATION "cups-held-for-authentication"
+#define HOLD_UNTIL_AUTH_INFO "auth-info-required"
 
 #endif

@@ -55,25 +55,34 @@ static int hideEcho(HiddenEcho* hidden) {
     return -1;
 }
 
+static int isControlByte(char c) {
+    return (unsigned char)c < 0x20 || c == 0x7F;
+}
+
 // One line, byte by byte; a line too long is read to its end all the same,
-// so that it cannot become the next answer.
+// so that it cannot become the next answer. A CR before the line end is
+// the line end's.
 static int readLine(char* answer, size_t size) {
     size_t used = 0;
-    int too_long = 0;
+    int too_long = 0, control = 0, pending_cr = 0;
     for (;;) {
         char c;
         ssize_t n = read(STDIN_FILENO, &c, 1);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return ANSWER_READ_ERROR;
         if (n == 0 || c == '\n') break;
+        if (pending_cr) control = 1;
+        pending_cr = c == '\r';
+        if (isControlByte(c) && !pending_cr) control = 1;
         if (used + 1 < size)
             answer[used++] = c;
         else
             too_long = 1;
     }
-    if (used > 0 && answer[used - 1] == '\r') --used;
+    if (pending_cr && used > 0 && answer[used - 1] == '\r') --used;
     answer[used] = '\0';
-    return too_long ? ANSWER_TOO_LONG : (int)used;
+    if (too_long) return ANSWER_TOO_LONG;
+    return control ? ANSWER_CONTROL_BYTE : (int)used;
 }
 
 int readAnswer(const char* prompt, int secret, char* answer, size_t size) {

@@ -48,12 +48,13 @@ typedef struct JobView {
     const char* title;
     const char* printer_uri;
     ipp_attribute_t* reasons;
+    const char* hold_until;
 } JobView;
 
 // Reads one job's attributes, from the first of its group on; returns the
 // attribute after them (NULL at the response's end).
 static ipp_attribute_t* readJob(ipp_t* response, ipp_attribute_t* attribute, JobView* job) {
-    *job = JobView{0, 0, "", nullptr, nullptr};
+    *job = JobView{0, 0, "", nullptr, nullptr, ""};
     for (; attribute != nullptr && ippGetGroupTag(attribute) == IPP_TAG_JOB;
          attribute = ippNextAttribute(response)) {
         const char* name = ippGetName(attribute);
@@ -63,13 +64,18 @@ static ipp_attribute_t* readJob(ipp_t* response, ipp_attribute_t* attribute, Job
         if (strcmp(name, "job-printer-uri") == 0)
             job->printer_uri = ippGetString(attribute, 0, nullptr);
         if (strcmp(name, "job-state-reasons") == 0) job->reasons = attribute;
+        if (strcmp(name, "job-hold-until") == 0)
+            job->hold_until = ippGetString(attribute, 0, nullptr);
     }
     return attribute;
 }
 
+// Held for its auth-info. A restarted cupsd gives such a job the reason of
+// any held job, job-hold-until-specified; its job-hold-until still says why.
 static int waitsForPIN(const JobView* job) {
     return job->state == IPP_JSTATE_HELD &&
-           ippContainsString(job->reasons, REASON_HELD_FOR_AUTHENTICATION);
+           (ippContainsString(job->reasons, REASON_HELD_FOR_AUTHENTICATION) ||
+            strcmp(job->hold_until != nullptr ? job->hold_until : "", HOLD_UNTIL_AUTH_INFO) == 0);
 }
 
 static ipp_attribute_t* firstOfGroup(ipp_t* response, ipp_attribute_t* attribute, ipp_tag_t group) {
@@ -90,8 +96,8 @@ static void writeTitle(FILE* out, const char* title) {
         fputc(*c < 0x20 || *c == 0x7F ? '?' : *c, out);
 }
 
-static const char* const JOB_ATTRIBUTES[] = {"job-id", "job-name", "job-printer-uri", "job-state",
-                                             "job-state-reasons"};
+static const char* const JOB_ATTRIBUTES[] = {"job-id",    "job-name",          "job-printer-uri",
+                                             "job-state", "job-state-reasons", "job-hold-until"};
 #define JOB_ATTRIBUTE_COUNT (int)(sizeof(JOB_ATTRIBUTES) / sizeof(JOB_ATTRIBUTES[0]))
 
 int listJobsWaitingForPIN(FILE* out, const char* user) {

@@ -4,6 +4,7 @@
 // PIN without echo, the user ID offering the login name) and hands it to the
 // scheduler, which releases the job. The PIN is never an argument: any local
 // user can read a process's arguments.
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -27,12 +28,14 @@
 #define PIN_READ_ERROR 7
 #define PIN_WRITE_ERROR 8
 #define PIN_NO_SCHEDULER 9
+#define PIN_CONTROL_BYTE 10
 
 typedef struct Request {
     int job_id;           // 0: list the waiting jobs
     const char* user_id;  // -u, or NULL
 } Request;
 
+static void openStandardDescriptors(void);
 static int parseArguments(int argc, char* argv[], Request* request);
 static int answerQuestion(const Request* request, const char* keyword, char* answer);
 static int failureOfHeldJobs(int result);
@@ -46,6 +49,7 @@ int main(int argc, char* argv[]) {
     const char* subject = nullptr;
     int failure = 0;
 
+    openStandardDescriptors();
     if (!parseArguments(argc, argv, &request)) {
         fputs("Usage: joblog-pin [-u user-id] [job-id]\n", stderr);
         return 2;
@@ -80,6 +84,18 @@ exit:
     return failure != 0;
 }
 
+// A descriptor of 0 to 2 that was closed when joblog-pin started would go
+// to the scheduler's connection: the "PIN" read from the socket, the
+// prompt written into it. Each closed one is /dev/null instead, so a PIN is
+// read from the real standard input or from nothing.
+static void openStandardDescriptors(void) {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1) continue;
+        int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (null != fd) _exit(2);  // the lowest free descriptor is fd, or nothing is free
+    }
+}
+
 // A job ID as lp and lpstat show it, "12" or "office-12".
 static int parseJobID(const char* text) {
     const char* dash = strrchr(text, '-');
@@ -105,6 +121,7 @@ static int parseArguments(int argc, char* argv[], Request* request) {
 
 static int failureOfAnswer(int result) {
     if (result == ANSWER_TOO_LONG) return PIN_TOO_LONG;
+    if (result == ANSWER_CONTROL_BYTE) return PIN_CONTROL_BYTE;
     if (result < 0) return PIN_READ_ERROR;
     return result == 0 ? PIN_NOTHING_TYPED : 0;
 }
@@ -163,6 +180,12 @@ static void reportFailure(int failure, const Request* request, const char* subje
         case PIN_TOO_LONG:
             fprintf(stderr, "joblog-pin: The %s is longer than %d bytes; job %d still waits\n",
                     questionName(subject), ANSWER_SIZE - 1, job);
+            break;
+        case PIN_CONTROL_BYTE:
+            fprintf(stderr,
+                    "joblog-pin: The %s holds a control character (a NUL, a tab, ...); job %d "
+                    "still waits\n",
+                    questionName(subject), job);
             break;
         case PIN_READ_ERROR: perror("joblog-pin: Cannot read the answer"); break;
         case PIN_WRITE_ERROR: perror("joblog-pin: Cannot write the list"); break;
