@@ -7,7 +7,8 @@
 #                            interface (the CGI programs of Debian's cups).
 #                            With CUPS_LOCALHOST=Yes it listens on [::1]:PORT
 #                            too, as a desktop's cupsd does on localhost:PORT
-#                            (below).
+#                            (below). CUPS_CONF_LINES are added to its
+#                            cupsd.conf ("MaxHoldTime 5").
 #   cups_add_queue NAME PPD [lpadmin options]
 #                            add an enabled queue printing to the capture backend
 #   cups_add_queue_at NAME DEVICE-URI PPD [lpadmin options]
@@ -142,6 +143,7 @@ cups_start() {
     # scheduler's own name, localhost, and libcups resolves that name to
     # ::1 first: a desktop's cupsd, on localhost:631, answers there.
     [ "${CUPS_LOCALHOST:-No}" != Yes ] || echo "Listen [::1]:$CUPS_PORT" >> "$CUPS_DIR/cupsd.conf"
+    [ -z "${CUPS_CONF_LINES:-}" ] || printf '%s\n' "$CUPS_CONF_LINES" >> "$CUPS_DIR/cupsd.conf"
     cupsd -t -c "$CUPS_DIR/cupsd.conf" -s "$CUPS_DIR/cups-files.conf" > "$CUPS_DIR/log/config-check" 2>&1 ||
       { cat "$CUPS_DIR/log/config-check" >&2; cups_fail "cupsd rejects its configuration"; }
 
