@@ -9,8 +9,8 @@
 # - joblog-pin lists each user's own waiting jobs;
 # - joblog-pin releases a job with the PIN from standard input, or typed at a
 #   terminal without echo (the user ID offering the login name): the job runs
-#   again, the backend has the AUTH_* variables, and the wrapped backend runs
-#   as lp, as it would unwrapped;
+#   again, the printer receives a Locked Print job with them, the wrapped
+#   backend is handed neither and runs as lp, as it would unwrapped;
 # - a queue that asks for nothing prints each job at once, as the capture
 #   backend alone would;
 # - a job whose filter is still writing when joblog exits is held, not
@@ -40,6 +40,19 @@ lp_as() {
   echo "${answer%% *}"
 }
 
+# check_released WHAT JOB USER-ID: the job went to the printer as a Locked
+# Print job of USER-ID with the PIN, and the wrapped backend was handed
+# neither (they are the filter's); it ran as lp, as it would unwrapped.
+check_released() {
+  local what=$1 job=$2 user_id=$3
+  check_eq "$what: what the wrapped backend was handed" "AUTH_INFO_REQUIRED=username,password
+user=lp" "$(cat "$(auth_file locked "$job")")"
+  expected_requests "Locked Print" "$user_id" "" "$PIN" ""
+  printer_report "$(captured locked "$job")"
+  check_eq "$what: what the printer received" "$EXPECTED" \
+    "$(sed 's/time=([0-9]*)/time=(STAMP)/g' <<< "$REPORT")"
+}
+
 # Held: the reason, the backend's word on it, and nothing printed.
 user_job=$(lp_as "$DESKTOP_USER" locked -t 'Q3 report') || exit 1
 own_job=$(lp_as "$(id -un)" locked -t budget) || exit 1
@@ -63,11 +76,7 @@ check_eq "a job with its own PIN: what the backend was handed" \
   "AUTH_INFO_REQUIRED=username,password
 user=lp" "$(cat "$(auth_file locked "$pin_job")")"
 check_eq "a job sent with auth-info: state" completed "${CUPS_JOB_STATE[$auth_info_job]}"
-check_eq "a job sent with auth-info: what the backend was handed" \
-  "AUTH_INFO_REQUIRED=username,password
-AUTH_USERNAME=carol
-AUTH_PASSWORD=$PIN
-user=lp" "$(cat "$(auth_file locked "$auth_info_job")")"
+check_released "a job sent with auth-info" "$auth_info_job" carol
 
 # Each user sees only their own waiting jobs.
 check_eq "joblog-pin as $DESKTOP_USER" "locked-$user_job Q3 report" "$(as_user "$pin_command")"
@@ -83,11 +92,7 @@ cups_wait_jobs "$user_job" "$own_job"
 for case in "$user_job alice" "$own_job $(id -un)"; do
   read -r job user_id <<< "$case"
   check_eq "job $job, released: state" completed "${CUPS_JOB_STATE[$job]}"
-  check_eq "job $job, released: what the backend was handed" \
-    "AUTH_INFO_REQUIRED=username,password
-AUTH_USERNAME=$user_id
-AUTH_PASSWORD=$PIN
-user=lp" "$(cat "$(auth_file locked "$job")")"
+  check_released "job $job, released" "$job" "$user_id"
   check_eq "job $job, released: owner of what the wrapped backend wrote" lp \
     "$(stat -c %U "$(captured locked "$job")" 2> /dev/null)"
 done
@@ -119,11 +124,7 @@ PIN for job $interrupted_job:
 
 (echo on)" "$shown"
 check_eq "joblog-pin $interrupted_job interrupted: the job" pending-held "$(cups_job_state "$interrupted_job")"
-check_eq "job $typed_job, typed: what the backend was handed" \
-  "AUTH_INFO_REQUIRED=username,password
-AUTH_USERNAME=$DESKTOP_USER
-AUTH_PASSWORD=$PIN
-user=lp" "$(cat "$(auth_file locked "$typed_job")")"
+check_released "job $typed_job, typed" "$typed_job" "$DESKTOP_USER"
 
 # A queue that asks for nothing: every job prints at once, as the capture
 # backend prints it without joblog.

@@ -84,8 +84,9 @@ grep -v -e 'D-Bus' -e 'dbus' -e 'colord' -e 'transient parent' -e '^$' "$CUPS_DI
 jobs_by_title
 latest=$(minute_in "")
 
-# The job of an answered prompt: its owner, what cupsd told it of the
-# secret, and what the printer receives.
+# The job of an answered prompt: its owner, what the wrapped backend was
+# told of the secret (nothing: the PIN is the filter's), and what the
+# printer receives (the PIN and the user name typed in the prompt).
 check_case() {
   local title queue typed_user password button job_user
   IFS='|' read -r title queue typed_user password button job_user <<< "$1"
@@ -95,11 +96,10 @@ check_case() {
   check_eq "$title: the job's owner" "$user" "$(cups_job_attribute "$id" job-originating-user-name)"
   check_eq "$title: job state" completed "${CUPS_JOB_STATE[$id]:-}" || return
   # Held under the user name of the prompt, or else the login name.
-  local told="AUTH_USERNAME=$job_user
-" held_as=$job_user
-  [ "$job_user" != - ] || told= held_as=$user
-  check_eq "$title: what cupsd told the backend of the secret" "AUTH_INFO_REQUIRED=${asks[$queue]}
-${told}AUTH_PASSWORD=$password" "$(grep '^AUTH_' "$CUPS_OUT/$queue-$id.auth" 2> /dev/null)"
+  local held_as=$job_user
+  [ "$job_user" != - ] || held_as=$user
+  check_eq "$title: what the wrapped backend was told of the secret" \
+    "AUTH_INFO_REQUIRED=${asks[$queue]}" "$(grep '^AUTH_' "$CUPS_OUT/$queue-$id.auth" 2> /dev/null)"
   check_locked_print "$title" "$queue" "$id" "$held_as" "$password" "$earliest" "$latest"
 }
 check_each check_case "${cases[@]}"
