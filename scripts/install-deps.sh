@@ -32,15 +32,16 @@ deb=(debhelper dpkg-dev fakeroot)
 # German for the dialogs.
 test_tools=(clang-format lintian cups locales)
 # The real clients of a queue's PPD, as a desktop's users meet them (the GUI
-# tests, Tests/Gui): the GTK 3 and GTK 4 print dialogs, Qt 5's QPrintDialog (a
-# test program built with its headers and QtTest) and LibreOffice Writer,
+# tests, Tests/Gui): the GTK 3 and GTK 4 print dialogs, Qt 5's and Qt 6's
+# QPrintDialog (one test program built with each one's headers and QtTest;
+# KDE Plasma 6 is Qt 6) and LibreOffice Writer,
 # under a virtual X server, with a font to draw and print with; the CUPS web
 # interface in headless Chromium driven by Selenium; xdotool to answer the
 # PIN prompt Chromium's print service puts up.
 gui=(
   xvfb xauth fonts-dejavu-core
   libgtk-3-dev libgtk-4-dev
-  qtbase5-dev
+  qtbase5-dev qt6-base-dev
   libreoffice-writer
   chromium chromium-driver python3-selenium xdotool
 )

@@ -1,4 +1,4 @@
-// Qt 5's print dialog as a user works it, for queues of a private cupsd
+// Qt's print dialog as a user works it, for queues of a private cupsd
 // (CUPS_SERVER): for each case it opens QPrintDialog on the queue, presses
 // Properties (where the case has something to choose or type), picks items
 // of the Job Log combo boxes on the Advanced tab with the keyboard, types
@@ -17,7 +17,9 @@
 // must show none, and Properties no field that hides what is typed, as one
 // for a PIN would. A case with nothing to choose or type prints without
 // opening Properties.
-// Every fault is a "FAIL:" line; the exit status is 1 after any.
+// Every fault is a "FAIL:" line; the exit status is 1 after any. The
+// screenshots are qt-NAME-*.png, or qt6-NAME-*.png when built with Qt 6 (one
+// source for Qt 5 and Qt 6).
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -47,6 +49,11 @@ struct Case {
 };
 
 QString screenshots;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+const char* const shotPrefix = "qt6-";
+#else
+const char* const shotPrefix = "qt-";
+#endif
 int failures;
 
 void fail(const Case& c, const QString& message) {
@@ -104,7 +111,7 @@ QDialog* dialogAbove(QWidget* dialog) {
 void screenshot(QWidget* widget, const Case& c, const char* kind) {
     if (screenshots.isEmpty()) return;
     settle();
-    QString path = screenshots + "/qt-" + c.name + "-" + kind + ".png";
+    QString path = screenshots + "/" + shotPrefix + c.name + "-" + kind + ".png";
     if (!widget->window()->grab().save(path)) fail(c, "cannot write the screenshot " + path);
 }
 
@@ -177,6 +184,9 @@ void pickChoices(QDialog* properties, QGroupBox* group, const Case& c) {
     properties->resize(760, 900);
     if (QScrollArea* area = findVisible<QScrollArea>(properties, [](QScrollArea*) { return true; }))
         area->ensureWidgetVisible(group);
+    // Qt 5 and 6 offer no field to type a value into, nor an editable combo box.
+    if (findVisible<QLineEdit>(group, [](QLineEdit*) { return true; }))
+        fail(c, "the Job Log group has a field to type into");
     for (const auto& choice : c.choices) {
         QComboBox* combo = fieldLabelled<QComboBox>(group, choice.first);
         if (combo == nullptr) {

@@ -1,28 +1,30 @@
 #!/usr/bin/env bash
 # Locked Print from the desktop's other clients, on MF 6200 queues of a
 # private cupsd that ask for a PIN and print through joblog to the capture
-# backend (locked-queue.sh), as an ordinary user prints. Qt 5's print dialog
-# and LibreOffice printing headless send the job without a word about the
-# PIN; Chromium printing without its preview hands the job to GTK's print
-# backend, which first asks for it in GTK's Authentication prompt. A job
-# sent without a PIN (from Qt, LibreOffice, or Chromium's prompt answered
-# with the Password empty) must wait, held with the reason
-# cups-held-for-authentication and nothing of it at the printer, until
-# joblog-pin, run by the same user with the PIN on standard input, releases
-# it; a PIN typed into the prompt prints the job at once. The printer
-# (Ghostscript playing a printer of this line) must then receive a Locked
-# Print job with that PIN, under the user ID given to joblog-pin (-u) or
-# else the login name. A prompt left unanswered closes by itself when
+# backend (locked-queue.sh), as an ordinary user prints. Qt 5's and Qt 6's
+# print dialogs and LibreOffice printing headless send the job without a
+# word about the PIN (Qt has no field for it: its password prompt is for a
+# server that wants a login); Chromium printing without its preview hands
+# the job to GTK's print backend, which first asks for it in GTK's
+# Authentication prompt. A job sent without a PIN (from Qt, LibreOffice, or
+# Chromium's prompt answered with the Password empty) must wait, held with
+# the reason cups-held-for-authentication and nothing of it at the printer,
+# until joblog-pin, run by the same user with the PIN on standard input,
+# releases it; a PIN typed into the prompt prints the job at once. The
+# printer (Ghostscript playing a printer of this line) must then receive a
+# Locked Print job with that PIN, under the user ID given to joblog-pin (-u)
+# or else the login name. A prompt left unanswered closes by itself when
 # Chromium ends its print service, and its job is lost: nothing reaches
 # cupsd.
 # cupsd keeps a job's auth-info only when it runs as root: skipped otherwise.
 #
-#   test-locked-queue.sh QT-PRINT-DIALOG
+#   test-locked-queue.sh QT-PRINT-DIALOG QT6-PRINT-DIALOG
 source "$(dirname "$0")/../Cups/cups-test.sh"
 source "$here/ordinary-user.sh"
 source "$here/job-checks.sh"
 source "$here/desktop-clients.sh"
-qt_program=${1:?the qt-print-dialog program}
+declare -A qt_program=([qt]=${1:?the qt-print-dialog program}
+  [qt6]=${2:?the qt6-print-dialog program})
 
 require_xvfb
 source "$here/../Cups/locked-queue.sh"
@@ -30,7 +32,9 @@ cups_add_queue_at pin-only "$LOCKED_URI" "$PPD_MF6200" -o printer-error-policy=a
   -o auth-info-required=password
 user_setup
 user=$DESKTOP_USER
-qt_program=$(user_copy "$qt_program") || exit 1
+for client in "${!qt_program[@]}"; do
+  qt_program[$client]=$(user_copy "${qt_program[$client]}") || exit 1
+done
 pin_command=$(user_copy "$JOBLOG_PIN") || exit 1
 
 # Name | client | document title | queue ("locked" asks for a user name and
@@ -41,6 +45,7 @@ pin_command=$(user_copy "$JOBLOG_PIN") || exit 1
 # user ID the printer receives.
 cases=(
   "qt|qt|Qt report|locked|-|alice|4711|alice"
+  "qt6|qt6|Qt 6 report|locked|-|bob|13572468|bob"
   "libreoffice|libreoffice|minutes.txt|pin-only|-|-|97531|$user"
   "chromium, the PIN left for later|chromium|Web page|locked|ok|carol|24681357|carol"
   "chromium, the PIN in the prompt|chromium|Web receipt|locked|pin|never|1357|$user"
@@ -51,10 +56,11 @@ print_from() {
   local name client title queue answer pin
   IFS='|' read -r name client title queue answer _ pin _ <<< "$1"
   case $client in
-    qt)
-      cups_run_client "$CUPS_DIR/qt.log" "${AS_USER[@]}" xvfb-run -a -s '-screen 0 1280x1024x24' \
-        env QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=1 "$qt_program" --queue "$queue" --case "$name" "$title" - - ||
-        check_fail "$name: the Qt dialog: $(grep FAIL "$CUPS_DIR/qt.log")"
+    qt | qt6)
+      cups_run_client "$CUPS_DIR/$client.log" "${AS_USER[@]}" xvfb-run -a -s '-screen 0 1280x1024x24' \
+        env QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=1 "${qt_program[$client]}" --queue "$queue" \
+        --case "$name" "$title" - - ||
+        check_fail "$name: the Qt dialog: $(grep FAIL "$CUPS_DIR/$client.log")"
       ;;
     libreoffice)
       printf 'Minutes of the meeting\n' | as_user tee "$DESKTOP_HOME/$title" > /dev/null

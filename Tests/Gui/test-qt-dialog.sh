@@ -1,26 +1,37 @@
 #!/usr/bin/env bash
-# Qt 5's print dialog, as a desktop user works it, on an MF 6200 queue of a
-# private cupsd. Qt shows the Job Log group on the Advanced tab of
-# Properties with a combo box per option; a typed value has no entry there,
-# only a second item named after the option, which sends the bare keyword
-# Custom. The user picks a job type and those items, or types a code into
+# Qt's print dialog (Qt 5's or Qt 6's), as a desktop user works it, on an
+# MF 6200 queue of a private cupsd. Qt shows the Job Log group on the
+# Advanced tab of Properties with a combo box per option; a typed value has
+# no entry there, only a second item named after the option, which sends
+# the bare keyword Custom. The user picks a job type and those items, or types a code into
 # Billing information on the Job Options tab, and prints. The printer
 # (capture backend, Ghostscript playing a printer of this line) must
 # receive a held job under the user's login name, the billing code as the
 # user code, the document's title as the file name, and never "Custom";
 # a Locked Print job without a typed password stops with the password
-# error and nothing of the document.
+# error and nothing of the document. Qt 6.4 (Debian 12) shows and sends all
+# of this just as Qt 5.15 does, item for item, option for option.
 #
-#   test-qt-dialog.sh QT-PRINT-DIALOG
+#   test-qt-dialog.sh QT-PRINT-DIALOG QT-VERSION
 #
+# QT-VERSION is the version of Qt (5 or 6) the program was built with.
 # Screenshots of the dialogs are kept in $JOBLOG_ARTIFACTS/screenshots
-# (qt-*.png); with JOBLOG_UPDATE_SCREENSHOT=1 the Advanced tab of the Sample
-# Print case replaces the README's picture (Tests/Gui/qt-job-log.png).
+# (qt-*.png, Qt 6's qt6-*.png); with JOBLOG_UPDATE_SCREENSHOT=1 Qt 5's
+# Advanced tab of the Sample Print case replaces the README's picture
+# (Tests/Gui/qt-job-log.png). Qt 6's never does: it shows the same.
 source "$(dirname "$0")/../Cups/cups-test.sh"
 source "$here/ordinary-user.sh"
 source "$here/job-checks.sh"
 program=${1:?the qt-print-dialog program}
+qt_version=${2:?the Qt version it was built with}
 : "${JOBLOG_ARTIFACTS:?where the screenshots go}"
+
+# The program names its screenshots after its Qt: qt-*.png, qt6-*.png.
+case $qt_version in
+  5.*) prefix=qt ;;
+  6.*) prefix=qt6 ;;
+  *) cups_fail "no Qt $qt_version here: Qt 5 or Qt 6" ;;
+esac
 
 require_xvfb
 
@@ -44,7 +55,7 @@ PRINTER SetJobType JobType=(3) UserID=($user) Time=(STAMP) JobID=(Q3reportodt)"
 
 shots=$JOBLOG_ARTIFACTS/screenshots
 mkdir -p "$shots"
-rm -f "$shots"/qt-*.png
+rm -f "$shots/$prefix"-*.png
 # The user takes them in the home, and they are kept from there.
 user_shots=$DESKTOP_HOME/screenshots
 as_user mkdir "$user_shots"
@@ -59,10 +70,10 @@ earliest=$(minute_in "")
 cups_run_client "$CUPS_DIR/dialogs.log" "${AS_USER[@]}" xvfb-run -a -s '-screen 0 1280x1024x24' \
   env QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=1 "$program" --queue mf6200 --screenshots "$user_shots" "${args[@]}"
 status=$?
-cp "$user_shots"/qt-*.png "$shots"/ 2> /dev/null
+cp "$user_shots/$prefix"-*.png "$shots"/ 2> /dev/null
 # Less the complaints about the desktop services a test machine lacks.
 grep -v -e 'XDG_RUNTIME_DIR' -e 'D-Bus' -e '^$' "$CUPS_DIR/dialogs.log"
-[ "$status" -eq 0 ] || check_fail "the Qt dialogs (status $status): see the FAIL lines above"
+[ "$status" -eq 0 ] || check_fail "the Qt $qt_version dialogs (status $status): see the FAIL lines above"
 
 jobs_by_title
 latest=$(minute_in "")
@@ -104,10 +115,12 @@ for sent in "Sample report:com.zelvo.pm.UserID=Custom" "Sample report:com.zelvo.
 done
 
 for name in sample billing locked paused; do
-  [ -s "$shots/qt-$name-advanced.png" ] || check_fail "no screenshot $shots/qt-$name-advanced.png"
+  [ -s "$shots/$prefix-$name-advanced.png" ] ||
+    check_fail "no screenshot $shots/$prefix-$name-advanced.png"
 done
-[ -s "$shots/qt-billing-job-options.png" ] || check_fail "no screenshot $shots/qt-billing-job-options.png"
-if [ -n "${JOBLOG_UPDATE_SCREENSHOT:-}" ]; then
+[ -s "$shots/$prefix-billing-job-options.png" ] ||
+  check_fail "no screenshot $shots/$prefix-billing-job-options.png"
+if [ -n "${JOBLOG_UPDATE_SCREENSHOT:-}" ] && [ "$prefix" = qt ]; then
   cp "$shots/qt-sample-advanced.png" "$JOBLOG_SOURCE/Tests/Gui/qt-job-log.png" &&
     echo "updated $JOBLOG_SOURCE/Tests/Gui/qt-job-log.png"
 fi
