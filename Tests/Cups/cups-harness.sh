@@ -8,7 +8,13 @@
 #                            With CUPS_LOCALHOST=Yes it listens on [::1]:PORT
 #                            too, as a desktop's cupsd does on localhost:PORT
 #                            (below). CUPS_CONF_LINES are added to its
-#                            cupsd.conf ("MaxHoldTime 5").
+#                            cupsd.conf ("MaxHoldTime 5"). With
+#                            CUPS_SYSTEM_BUS=Yes it has CUPS's
+#                            D-Bus notifier, which sends the events of the
+#                            dbus:// subscriptions desktop print managers make
+#                            to the bus CUPS_SYSTEM_BUS_ADDRESS, a socket in
+#                            CUPS_DIR/bus that the test runs as its desktop's
+#                            system bus (never the machine's).
 #   cups_add_queue NAME PPD [lpadmin options]
 #                            add an enabled queue printing to the capture backend
 #   cups_add_queue_at NAME DEVICE-URI PPD [lpadmin options]
@@ -98,6 +104,14 @@ cups_start() {
   chmod 0755 "$CUPS_DIR"
   mkdir -p "$CUPS_DIR"/{bin/filter,bin/backend,bin/daemon,bin/driver,bin/cgi-bin,ppd,spool/temp}
   mkdir -p "$CUPS_DIR"/{cache,state,log,out}
+  CUPS_SYSTEM_BUS_ADDRESS=
+  if [ "${CUPS_SYSTEM_BUS:-No}" = Yes ]; then
+    [ -x "$CUPS_SYSTEM_SERVERBIN/notifier/dbus" ] ||
+      cups_fail "CUPS's D-Bus notifier $CUPS_SYSTEM_SERVERBIN/notifier/dbus is missing (Debian package cups-daemon)"
+    mkdir -p "$CUPS_DIR"/{bin/notifier,bus}
+    ln -s "$CUPS_SYSTEM_SERVERBIN/notifier/dbus" "$CUPS_DIR/bin/notifier/"
+    CUPS_SYSTEM_BUS_ADDRESS=unix:path=$CUPS_DIR/bus/system_bus_socket
+  fi
 
   local dir program
   for dir in filter backend daemon driver cgi-bin; do
@@ -126,6 +140,8 @@ cups_start() {
   sed -e "s|@DIR@|$CUPS_DIR|g" -e "s|@DATADIR@|$CUPS_SYSTEM_DATADIR|g" \
       -e "s|@USER@|$user|g" -e "s|@GROUP@|$group|g" -e "s|@SYSTEM_GROUP@|$system_group|g" \
       "$CUPS_HARNESS_DIR/cups-files.conf.in" > "$CUPS_DIR/cups-files.conf"
+  [ -z "$CUPS_SYSTEM_BUS_ADDRESS" ] ||
+    echo "SetEnv DBUS_SYSTEM_BUS_ADDRESS $CUPS_SYSTEM_BUS_ADDRESS" >> "$CUPS_DIR/cups-files.conf"
 
   # A random port that nothing answers on. Should another scheduler take it
   # between the check and the bind, this one logs so and goes on without a

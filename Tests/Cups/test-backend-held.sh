@@ -29,15 +29,13 @@ PIN=73519024
 # lp_as USER QUEUE [lp options]: the sample printed by USER (the desktop
 # user, or the test's own, who prints as cups_print does); echoes the job's ID.
 lp_as() {
-  local user=$1 queue=$2 answer
+  local user=$1 queue=$2
   shift 2
   if [ "$user" != "$DESKTOP_USER" ]; then
     cups_print "$queue" "$SAMPLE_PS" "$@"
-    return
+  else
+    user_print "$queue" "$sample" "$@"
   fi
-  answer=$(as_user lp -d "$queue" "$@" "$sample") || cups_fail "lp as $user refused"
-  answer=${answer#request id is "$queue"-}
-  echo "${answer%% *}"
 }
 
 # check_released WHAT JOB USER-ID: the job went to the printer as a Locked

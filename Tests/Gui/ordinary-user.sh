@@ -12,6 +12,9 @@
 #   user_copy FILE      copies FILE (a program of the build tree, a document
 #                       of the source tree) into the home, where that user
 #                       reaches it wherever the trees are; echoes its path
+#   user_print QUEUE FILE [lp options...]
+#                       that user prints FILE (in the home) with lp; echoes
+#                       the job ID
 #
 # The jobs' user is what libcups says the user is: the login name, never an
 # option of ours.
@@ -54,4 +57,14 @@ user_copy() {
   install -m 0755 "$1" "$copy" || cups_fail "cannot copy $1 into $DESKTOP_HOME"
   [ "$(id -u)" -ne 0 ] || chown "$DESKTOP_USER": "$copy"
   echo "$copy"
+}
+
+user_print() {
+  local queue=$1 file=$2 answer
+  shift 2
+  answer=$(as_user lp -d "$queue" "$@" "$file") ||
+    cups_fail "lp as $DESKTOP_USER refused: lp -d $queue $*"
+  # "request id is QUEUE-ID (1 file(s))"
+  answer=${answer#request id is "$queue"-}
+  echo "${answer%% *}"
 }
