@@ -9,9 +9,10 @@
 
 #include "RealBackend.h"
 
-// 1 when cupsd ran the queue's filters for the job and joblogfilter was the
-// last: the job then has the type joblogfilter writes (FINAL_CONTENT_TYPE).
-int wentThroughFilter(void);
+// Whether cupsd ran the queue's filters for the job and joblogfilter was
+// the last: the job then has the type joblogfilter writes
+// (FINAL_CONTENT_TYPE).
+bool wentThroughFilter();
 
 // Runs joblogfilter on the job (argv[6] or standard input), as cupsd's user
 // and with joblog's environment, and the real backend on what it writes,

@@ -15,7 +15,7 @@ static struct termios terminal_before;
 // The signals that end a program at the terminal; each one first gives the
 // terminal its echo back.
 static const int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-#define ENDING_SIGNAL_COUNT (sizeof(ENDING_SIGNALS) / sizeof(ENDING_SIGNALS[0]))
+constexpr size_t ENDING_SIGNAL_COUNT = sizeof(ENDING_SIGNALS) / sizeof(ENDING_SIGNALS[0]);
 
 static void restoreTerminalAndEnd(int signal_number) {
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &terminal_before);
@@ -23,10 +23,10 @@ static void restoreTerminalAndEnd(int signal_number) {
     raise(signal_number);
 }
 
-typedef struct HiddenEcho {
+struct HiddenEcho {
     struct sigaction ending[ENDING_SIGNAL_COUNT];
     struct sigaction suspend;
-} HiddenEcho;
+};
 
 static void showEcho(const HiddenEcho* hidden) {
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &terminal_before);
@@ -36,8 +36,8 @@ static void showEcho(const HiddenEcho* hidden) {
 }
 
 // Echo off, the newline still shown so the cursor moves on.
-static int hideEcho(HiddenEcho* hidden) {
-    if (tcgetattr(STDIN_FILENO, &terminal_before) != 0) return -1;
+static bool hideEcho(HiddenEcho* hidden) {
+    if (tcgetattr(STDIN_FILENO, &terminal_before) != 0) return false;
     struct sigaction action;
     memset(&action, 0, sizeof(action));
     action.sa_handler = restoreTerminalAndEnd;
@@ -47,16 +47,16 @@ static int hideEcho(HiddenEcho* hidden) {
     sigaction(SIGTSTP, &action, &hidden->suspend);
 
     struct termios quiet = terminal_before;
-    quiet.c_lflag &= ~(tcflag_t)ECHO;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     quiet.c_lflag |= ECHONL;
     // TCSAFLUSH drops what was typed ahead, which the terminal echoed.
-    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0) return 0;
+    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0) return true;
     showEcho(hidden);
-    return -1;
+    return false;
 }
 
-static int isControlByte(char c) {
-    return (unsigned char)c < 0x20 || c == 0x7F;
+static bool isControlByte(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
 }
 
 // One line, byte by byte; a line too long is read to its end all the same,
@@ -64,33 +64,33 @@ static int isControlByte(char c) {
 // the line end's.
 static int readLine(char* answer, size_t size) {
     size_t used = 0;
-    int too_long = 0, control = 0, pending_cr = 0;
+    bool too_long = false, control = false, pending_cr = false;
     for (;;) {
         char c;
         ssize_t n = read(STDIN_FILENO, &c, 1);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return ANSWER_READ_ERROR;
         if (n == 0 || c == '\n') break;
-        if (pending_cr) control = 1;
+        if (pending_cr) control = true;
         pending_cr = c == '\r';
-        if (isControlByte(c) && !pending_cr) control = 1;
+        if (isControlByte(c) && !pending_cr) control = true;
         if (used + 1 < size)
             answer[used++] = c;
         else
-            too_long = 1;
+            too_long = true;
     }
     if (pending_cr && used > 0 && answer[used - 1] == '\r') --used;
     answer[used] = '\0';
     if (too_long) return ANSWER_TOO_LONG;
-    return control ? ANSWER_CONTROL_BYTE : (int)used;
+    return control ? ANSWER_CONTROL_BYTE : static_cast<int>(used);
 }
 
-int readAnswer(const char* prompt, int secret, char* answer, size_t size) {
+int readAnswer(const char* prompt, bool secret, char* answer, size_t size) {
     if (!isatty(STDIN_FILENO)) return readLine(answer, size);
     // The echo goes off before the prompt shows: what is typed after the
     // prompt is never echoed, nor dropped as typed ahead.
     HiddenEcho hidden;
-    if (secret && hideEcho(&hidden) != 0) return ANSWER_READ_ERROR;
+    if (secret && !hideEcho(&hidden)) return ANSWER_READ_ERROR;
     fputs(prompt, stderr);
     fflush(stderr);
     int result = readLine(answer, size);

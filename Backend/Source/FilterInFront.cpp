@@ -13,9 +13,9 @@
 
 #include <cups/backend.h>
 
-#include "JobInfo.h"
+#include "OptionNames.h"
 
-int wentThroughFilter(void) {
+bool wentThroughFilter() {
     const char* final_type = getenv("FINAL_CONTENT_TYPE");
     return final_type != nullptr && strcmp(final_type, JOBLOG_FILTER_OUTPUT_TYPE) == 0;
 }
@@ -41,8 +41,7 @@ static void resetSignals(const sigset_t* before) {
                                    const char* server_root) {
     if (dup2(output, STDOUT_FILENO) < 0) _exit(CUPS_BACKEND_FAILED);
     close(output);
-    int failure = becomeCupsUser(server_root);
-    if (failure != REAL_BACKEND_OK) {
+    if (becomeCupsUser(server_root) != REAL_BACKEND_OK) {
         fprintf(stderr, "ERROR: Cannot run %s as CUPS's user\n", path);
         _exit(CUPS_BACKEND_FAILED);
     }

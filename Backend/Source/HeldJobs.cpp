@@ -1,6 +1,9 @@
-// The IPP requests of joblog-pin, through libcups.
+// The IPP requests of joblog-pin, through libcups. A request that fails says
+// so where it failed, with libcups's word for why, as CUPS's own lp and
+// cancel do.
 #include "HeldJobs.h"
 
+#include <stdio.h>
 #include <string.h>
 
 #include <cups/cups.h>
@@ -9,15 +12,22 @@
 
 static http_t* scheduler = nullptr;
 
-void disconnectFromScheduler(void) {
-    httpClose(scheduler);
-    scheduler = nullptr;
-}
-
-int connectToScheduler(void) {
+bool connectToScheduler() {
     scheduler = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                              30000, nullptr);
-    return scheduler != nullptr ? 0 : -1;
+    if (scheduler != nullptr) return true;
+    // A local scheduler may be a socket's path, which has no port.
+    if (cupsServer()[0] == '/')
+        fprintf(stderr, "joblog-pin: Cannot reach the scheduler at %s\n", cupsServer());
+    else
+        fprintf(stderr, "joblog-pin: Cannot reach the scheduler at %s:%d\n", cupsServer(),
+                ippPort());
+    return false;
+}
+
+void disconnectFromScheduler() {
+    httpClose(scheduler);
+    scheduler = nullptr;
 }
 
 // A job's URI as cupsd reads it: only the resource counts, the host may be any.
@@ -34,7 +44,7 @@ static ipp_t* newRequest(ipp_op_t operation, const char* uri_name, const char* u
 }
 
 // The response, or NULL when the request failed (cupsLastError says how).
-static ipp_t* send(ipp_t* request, const char* resource) {
+static ipp_t* sendRequest(ipp_t* request, const char* resource) {
     ipp_t* response = cupsDoRequest(scheduler, request, resource);
     if (response != nullptr && cupsLastError() <= IPP_STATUS_OK_CONFLICTING) return response;
     ippDelete(response);
@@ -42,19 +52,19 @@ static ipp_t* send(ipp_t* request, const char* resource) {
 }
 
 // What joblog-pin reads of a job; the strings are the response's.
-typedef struct JobView {
-    int id;
-    int state;
-    const char* title;
-    const char* printer_uri;
-    ipp_attribute_t* reasons;
-    const char* hold_until;
-} JobView;
+struct JobView {
+    int id = 0;
+    int state = 0;
+    const char* title = "";
+    const char* printer_uri = nullptr;
+    ipp_attribute_t* reasons = nullptr;
+    const char* hold_until = "";
+};
 
 // Reads one job's attributes, from the first of its group on; returns the
 // attribute after them (NULL at the response's end).
 static ipp_attribute_t* readJob(ipp_t* response, ipp_attribute_t* attribute, JobView* job) {
-    *job = JobView{0, 0, "", nullptr, nullptr, ""};
+    *job = JobView();
     for (; attribute != nullptr && ippGetGroupTag(attribute) == IPP_TAG_JOB;
          attribute = ippNextAttribute(response)) {
         const char* name = ippGetName(attribute);
@@ -72,10 +82,10 @@ static ipp_attribute_t* readJob(ipp_t* response, ipp_attribute_t* attribute, Job
 
 // Held for its auth-info. A restarted cupsd gives such a job the reason of
 // any held job, job-hold-until-specified; its job-hold-until still says why.
-static int waitsForPIN(const JobView* job) {
-    return job->state == IPP_JSTATE_HELD &&
-           (ippContainsString(job->reasons, REASON_HELD_FOR_AUTHENTICATION) ||
-            strcmp(job->hold_until != nullptr ? job->hold_until : "", HOLD_UNTIL_AUTH_INFO) == 0);
+static bool isHeldForPin(const JobView& job) {
+    return job.state == IPP_JSTATE_HELD &&
+           (ippContainsString(job.reasons, REASON_HELD_FOR_AUTHENTICATION) ||
+            strcmp(job.hold_until != nullptr ? job.hold_until : "", HOLD_UNTIL_AUTH_INFO) == 0);
 }
 
 static ipp_attribute_t* firstOfGroup(ipp_t* response, ipp_attribute_t* attribute, ipp_tag_t group) {
@@ -91,87 +101,104 @@ static const char* queueName(const char* printer_uri) {
 }
 
 // A title from the client, fit for a terminal: control bytes become "?".
-static void writeTitle(FILE* out, const char* title) {
-    for (const unsigned char* c = (const unsigned char*)title; *c != '\0'; ++c)
-        fputc(*c < 0x20 || *c == 0x7F ? '?' : *c, out);
+static void writeTitle(const char* title) {
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(title); *c != '\0'; ++c)
+        putchar(*c < 0x20 || *c == 0x7F ? '?' : *c);
 }
 
 static const char* const JOB_ATTRIBUTES[] = {"job-id",    "job-name",          "job-printer-uri",
                                              "job-state", "job-state-reasons", "job-hold-until"};
-#define JOB_ATTRIBUTE_COUNT (int)(sizeof(JOB_ATTRIBUTES) / sizeof(JOB_ATTRIBUTES[0]))
+constexpr int JOB_ATTRIBUTE_COUNT = sizeof(JOB_ATTRIBUTES) / sizeof(JOB_ATTRIBUTES[0]);
 
-int listJobsWaitingForPIN(FILE* out, const char* user) {
+bool listJobsWaitingForPin(const char* user) {
     ipp_t* request = newRequest(IPP_OP_GET_JOBS, "printer-uri", "ipp://localhost/", user);
     ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr,
                  "not-completed");
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   JOB_ATTRIBUTE_COUNT, nullptr, JOB_ATTRIBUTES);
-    ipp_t* response = send(request, "/");
-    if (response == nullptr) return HELD_JOBS_CUPS_ERROR;
-
+    ipp_t* response = sendRequest(request, "/");
+    if (response == nullptr) {
+        fprintf(stderr, "joblog-pin: Cannot list the jobs: %s\n", cupsLastErrorString());
+        return false;
+    }
     ipp_attribute_t* attribute = ippFirstAttribute(response);
     while ((attribute = firstOfGroup(response, attribute, IPP_TAG_JOB)) != nullptr) {
         JobView job;
         attribute = readJob(response, attribute, &job);
-        if (!waitsForPIN(&job)) continue;
-        fprintf(out, "%s-%d ", queueName(job.printer_uri), job.id);
-        writeTitle(out, job.title);
-        fputc('\n', out);
+        if (!isHeldForPin(job)) continue;
+        printf("%s-%d ", queueName(job.printer_uri), job.id);
+        writeTitle(job.title);
+        putchar('\n');
     }
     ippDelete(response);
-    return 0;
+    if (fflush(stdout) == 0) return true;
+    perror("joblog-pin: Cannot write the list");
+    return false;
 }
 
 // The job's queue, when the job waits for its PIN.
-static int findWaitingJobQueue(int job_id, const char* user, char* printer_uri, size_t size) {
+static bool findWaitingJobQueue(int job_id, const char* user, char* printer_uri, size_t size) {
     char uri[HTTP_MAX_URI];
     jobURI(job_id, uri, sizeof(uri));
     ipp_t* request = newRequest(IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", uri, user);
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   JOB_ATTRIBUTE_COUNT, nullptr, JOB_ATTRIBUTES);
-    ipp_t* response = send(request, "/");
-    if (response == nullptr)
-        return cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ? HELD_JOBS_NO_SUCH_JOB
-                                                             : HELD_JOBS_CUPS_ERROR;
+    ipp_t* response = sendRequest(request, "/");
+    if (response == nullptr && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
+        fprintf(stderr, "joblog-pin: There is no job %d\n", job_id);
+        return false;
+    }
+    if (response == nullptr) {
+        fprintf(stderr, "joblog-pin: Cannot release job %d: %s\n", job_id, cupsLastErrorString());
+        return false;
+    }
     JobView job;
     readJob(response, firstOfGroup(response, ippFirstAttribute(response), IPP_TAG_JOB), &job);
-    int result = waitsForPIN(&job) && job.printer_uri != nullptr ? 0 : HELD_JOBS_NOT_WAITING;
-    if (result == 0) snprintf(printer_uri, size, "%s", job.printer_uri);
+    bool waits = isHeldForPin(job) && job.printer_uri != nullptr;
+    if (waits)
+        snprintf(printer_uri, size, "%s", job.printer_uri);
+    else
+        fprintf(stderr, "joblog-pin: Job %d does not wait for a PIN\n", job_id);
     ippDelete(response);
-    return result;
+    return waits;
 }
 
-int findAuthInfoRequired(int job_id, const char* user, AuthInfoRequired* required) {
+bool findAuthInfoRequired(int job_id, const char* user, AuthInfoRequired* required) {
     char printer_uri[HTTP_MAX_URI];
-    int result = findWaitingJobQueue(job_id, user, printer_uri, sizeof(printer_uri));
-    if (result != 0) return result;
+    if (!findWaitingJobQueue(job_id, user, printer_uri, sizeof(printer_uri))) return false;
 
     static const char* const wanted = "auth-info-required";
     ipp_t* request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", printer_uri, user);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
                  wanted);
-    ipp_t* response = send(request, "/");
-    if (response == nullptr) return HELD_JOBS_CUPS_ERROR;
+    ipp_t* response = sendRequest(request, "/");
+    if (response == nullptr) {
+        fprintf(stderr, "joblog-pin: Cannot release job %d: %s\n", job_id, cupsLastErrorString());
+        return false;
+    }
     ipp_attribute_t* keywords = ippFindAttribute(response, wanted, IPP_TAG_KEYWORD);
     required->count = 0;
     for (int i = 0; i < ippGetCount(keywords) && required->count < AUTH_INFO_MAX; ++i)
         snprintf(required->keywords[required->count++], AUTH_INFO_KEYWORD_SIZE, "%s",
                  ippGetString(keywords, i, nullptr));
     ippDelete(response);
-    return 0;
+    return true;
 }
 
-int authenticateJob(int job_id, const char* user, const AuthInfoRequired* required,
-                    const char* const* answers) {
+bool authenticateJob(int job_id, const char* user, const AuthInfoRequired& required,
+                     const char* const* answers) {
     char uri[HTTP_MAX_URI];
     jobURI(job_id, uri, sizeof(uri));
     ipp_t* request = newRequest(IPP_OP_CUPS_AUTHENTICATE_JOB, "job-uri", uri, user);
     // libcups encrypts the connection for these when the server is not local.
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_TEXT, "auth-info", required->count, nullptr,
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_TEXT, "auth-info", required.count, nullptr,
                   answers);
-    ipp_t* response = send(request, "/jobs/");
-    if (response == nullptr) return HELD_JOBS_CUPS_ERROR;
+    ipp_t* response = sendRequest(request, "/jobs/");
+    if (response == nullptr) {
+        fprintf(stderr, "joblog-pin: Cannot release job %d: %s\n", job_id, cupsLastErrorString());
+        return false;
+    }
     ippDelete(response);
-    return 0;
+    return true;
 }

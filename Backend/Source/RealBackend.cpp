@@ -14,45 +14,47 @@
 
 #include <cups/file.h>
 
-#include "JobInfo.h"
+#include "OptionNames.h"
 
 // What cupsd runs backends as when cups-files.conf names no User or Group.
-#define DEFAULT_CUPS_USER "lp"
-#define DEFAULT_CUPS_GROUP "lp"
+constexpr const char* DEFAULT_CUPS_USER = "lp";
+constexpr const char* DEFAULT_CUPS_GROUP = "lp";
 
 // A scheme as RFC 3986 has it: a letter, then letters, digits, "+", "-" and
 // ".". Nothing else may become a file name in the backend directory.
-static int copyScheme(const char* uri, char* scheme, size_t size) {
+static bool copyScheme(const char* uri, char* scheme, size_t size) {
     size_t length = strcspn(uri, ":");
-    if (uri[length] != ':' || length == 0 || length >= size) return 0;
+    if (uri[length] != ':' || length == 0 || length >= size) return false;
     for (size_t i = 0; i < length; ++i) {
         char c = uri[i];
         int letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
         int other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-        if (!letter && (i == 0 || !other)) return 0;
+        if (!letter && (i == 0 || !other)) return false;
     }
     memcpy(scheme, uri, length);
     scheme[length] = '\0';
-    return 1;
+    return true;
 }
 
 // The URI without the "user:password@" of its authority, for argv[0], which
 // any user can read. libcups reads the URI; one without credentials stays
 // as it is. 0 for a URI libcups cannot read.
-static int sanitizeURI(const char* uri, char* sanitized, size_t size) {
+static bool sanitizeURI(const char* uri, char* sanitized, size_t size) {
     char scheme[SCHEME_SIZE], userpass[HTTP_MAX_URI], host[HTTP_MAX_HOST];
     char resource[HTTP_MAX_URI];
     int port;
     if (httpSeparateURI(HTTP_URI_CODING_NONE, uri, scheme, sizeof(scheme), userpass,
                         sizeof(userpass), host, sizeof(host), &port, resource,
                         sizeof(resource)) < HTTP_URI_STATUS_OK)
-        return 0;
-    if (userpass[0] == '\0') return (size_t)snprintf(sanitized, size, "%s", uri) < size;
-    return httpAssembleURI(HTTP_URI_CODING_NONE, sanitized, (int)size, scheme, nullptr, host, port,
-                           resource) == HTTP_URI_STATUS_OK;
+        return false;
+    if (userpass[0] == '\0')
+        return static_cast<size_t>(snprintf(sanitized, size, "%s", uri)) < size;
+    return httpAssembleURI(HTTP_URI_CODING_NONE, sanitized, static_cast<int>(size), scheme, nullptr,
+                           host, port, resource) == HTTP_URI_STATUS_OK;
 }
 
-int findRealBackend(const char* device_uri, const char* serverbin, RealBackend* backend) {
+RealBackendFailure findRealBackend(const char* device_uri, const char* serverbin,
+                                   RealBackend* backend) {
     size_t prefix_length = strlen(JOBLOG_BACKEND_SCHEME);
     if (device_uri == nullptr || strncmp(device_uri, JOBLOG_BACKEND_SCHEME, prefix_length) != 0)
         return REAL_BACKEND_NO_URI;
@@ -64,8 +66,8 @@ int findRealBackend(const char* device_uri, const char* serverbin, RealBackend* 
     if (!sanitizeURI(backend->uri, backend->sanitized_uri, sizeof(backend->sanitized_uri)))
         return REAL_BACKEND_BAD_URI;
 
-    if ((size_t)snprintf(backend->path, sizeof(backend->path), "%s/backend/%s", serverbin,
-                         backend->scheme) >= sizeof(backend->path)) {
+    if (static_cast<size_t>(snprintf(backend->path, sizeof(backend->path), "%s/backend/%s",
+                                     serverbin, backend->scheme)) >= sizeof(backend->path)) {
         errno = ENAMETOOLONG;
         return REAL_BACKEND_MISSING;
     }
@@ -77,24 +79,24 @@ int findRealBackend(const char* device_uri, const char* serverbin, RealBackend* 
 
 // cupsd runs no program that another user could change; as root, joblog
 // would run it with cupsd's rights.
-int isTrustedProgram(const char* path) {
+bool isTrustedProgram(const char* path) {
     struct stat info;
-    if (stat(path, &info) != 0) return 0;
+    if (stat(path, &info) != 0) return false;
     errno = 0;
     return geteuid() != 0 ||
            (S_ISREG(info.st_mode) && info.st_uid == 0 && !(info.st_mode & (S_IWGRP | S_IWOTH)));
 }
 
 // A user or group as cups-files.conf names it: a name, or a number.
-static int isNumber(const char* text) {
+static bool isNumber(const char* text) {
     return *text != '\0' && strspn(text, "0123456789") == strlen(text);
 }
 
 // The user's ID, by number or by name; 0 when there is no such user.
-static int userID(const char* user, uid_t* uid) {
+static bool userID(const char* user, uid_t* uid) {
     if (isNumber(user)) {
-        *uid = (uid_t)strtoul(user, nullptr, 10);
-        return 1;
+        *uid = static_cast<uid_t>(strtoul(user, nullptr, 10));
+        return true;
     }
     const struct passwd* account = getpwnam(user);
     if (account != nullptr) *uid = account->pw_uid;
@@ -102,10 +104,10 @@ static int userID(const char* user, uid_t* uid) {
 }
 
 // The group's ID, by number or by name; 0 when there is no such group.
-static int groupID(const char* group, gid_t* gid) {
+static bool groupID(const char* group, gid_t* gid) {
     if (isNumber(group)) {
-        *gid = (gid_t)strtoul(group, nullptr, 10);
-        return 1;
+        *gid = static_cast<gid_t>(strtoul(group, nullptr, 10));
+        return true;
     }
     const struct group* account = getgrnam(group);
     if (account != nullptr) *gid = account->gr_gid;
@@ -114,8 +116,10 @@ static int groupID(const char* group, gid_t* gid) {
 
 // cupsd's User and Group, from its cups-files.conf; the defaults where the
 // file names none or cannot be read. Never root: cupsd refuses that User.
-static int findCupsUser(const char* server_root, uid_t* uid, gid_t* gid) {
-    char user[256] = DEFAULT_CUPS_USER, group[256] = DEFAULT_CUPS_GROUP;
+static bool findCupsUser(const char* server_root, uid_t* uid, gid_t* gid) {
+    char user[256], group[256];
+    snprintf(user, sizeof(user), "%s", DEFAULT_CUPS_USER);
+    snprintf(group, sizeof(group), "%s", DEFAULT_CUPS_GROUP);
     char path[PATH_MAX], line[1024], *value;
     int line_number = 0;
     snprintf(path, sizeof(path), "%s/cups-files.conf", server_root);
@@ -130,7 +134,7 @@ static int findCupsUser(const char* server_root, uid_t* uid, gid_t* gid) {
     return userID(user, uid) && groupID(group, gid) && *uid != 0;
 }
 
-int becomeCupsUser(const char* server_root) {
+RealBackendFailure becomeCupsUser(const char* server_root) {
     if (geteuid() != 0) return REAL_BACKEND_OK;
     // Like cupsd: the group alone, then the user, which drops root for good.
     uid_t uid;
@@ -143,11 +147,12 @@ int becomeCupsUser(const char* server_root) {
 
 // What cupsd hands a job of the queue's auth-info: on a joblog queue, the
 // PIN and the user ID given for it.
-static const char* const CREDENTIALS[] = {AUTH_USER_NAME, AUTH_PASSWORD, "AUTH_DOMAIN"};
+static const char* const CREDENTIALS[] = {AUTH_USER_NAME, AUTH_PASSWORD, AUTH_DOMAIN};
 
-int runRealBackend(const RealBackend* backend, char* argv[], const char* server_root) {
+RealBackendFailure runRealBackend(const RealBackend* backend, char* argv[],
+                                  const char* server_root) {
     if (!backend->runs_as_root) {
-        int failure = becomeCupsUser(server_root);
+        RealBackendFailure failure = becomeCupsUser(server_root);
         if (failure != REAL_BACKEND_OK) return failure;
     }
     for (const char* name : CREDENTIALS) unsetenv(name);
@@ -157,7 +162,7 @@ int runRealBackend(const RealBackend* backend, char* argv[], const char* server_
     return REAL_BACKEND_EXEC;
 }
 
-void reportRealBackendFailure(int failure, const RealBackend* backend) {
+void reportRealBackendFailure(RealBackendFailure failure, const RealBackend* backend) {
     const char* system_text = strerror(errno);
     switch (failure) {
         case REAL_BACKEND_NO_URI:

@@ -3,7 +3,8 @@
 // wait for their PIN; with one it asks for what the job's queue wants (the
 // PIN without echo, the user ID offering the login name) and hands it to the
 // scheduler, which releases the job. The PIN is never an argument: any local
-// user can read a process's arguments.
+// user can read a process's arguments. A failure is said where it happens,
+// in one line, and ends the command with status 1.
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -13,82 +14,38 @@
 #include <cups/cups.h>
 
 #include "Answer.h"
-#include "AuthInfo.h"
 #include "HeldJobs.h"
+#include "OptionNames.h"
 
-#define ANSWER_SIZE 256
+constexpr size_t ANSWER_SIZE = 256;
 
-// Failures, each reported by one line in reportFailure.
-#define PIN_CUPS_ERROR 1
-#define PIN_NO_SUCH_JOB 2
-#define PIN_NOT_WAITING 3
-#define PIN_UNKNOWN_QUESTION 4
-#define PIN_NOTHING_TYPED 5
-#define PIN_TOO_LONG 6
-#define PIN_READ_ERROR 7
-#define PIN_WRITE_ERROR 8
-#define PIN_NO_SCHEDULER 9
-#define PIN_CONTROL_BYTE 10
+struct Request {
+    int job_id = 0;                 // 0: list the waiting jobs
+    const char* user_id = nullptr;  // -u
+};
 
-typedef struct Request {
-    int job_id;           // 0: list the waiting jobs
-    const char* user_id;  // -u, or NULL
-} Request;
-
-static void openStandardDescriptors(void);
-static int parseArguments(int argc, char* argv[], Request* request);
-static int answerQuestion(const Request* request, const char* keyword, char* answer);
-static int failureOfHeldJobs(int result);
-static void reportFailure(int failure, const Request* request, const char* subject);
+static void openStandardDescriptors();
+static bool parseArguments(int argc, char* argv[], Request* request);
+static bool releaseJob(const Request& request);
 
 int main(int argc, char* argv[]) {
     Request request;
-    AuthInfoRequired required;
-    char answers[AUTH_INFO_MAX][ANSWER_SIZE];
-    const char* answer_pointers[AUTH_INFO_MAX];
-    const char* subject = nullptr;
-    int failure = 0;
-
     openStandardDescriptors();
     if (!parseArguments(argc, argv, &request)) {
         fputs("Usage: joblog-pin [-u user-id] [job-id]\n", stderr);
         return 2;
     }
-
-    if (connectToScheduler() != 0) {
-        failure = PIN_NO_SCHEDULER;
-        goto exit;
-    }
-    if (request.job_id == 0) {
-        failure = failureOfHeldJobs(listJobsWaitingForPIN(stdout, cupsUser()));
-        if (failure == 0 && fflush(stdout) != 0) failure = PIN_WRITE_ERROR;
-        goto exit;
-    }
-
-    failure = failureOfHeldJobs(findAuthInfoRequired(request.job_id, cupsUser(), &required));
-    // One answer for each question of the queue, in the queue's order.
-    for (int i = 0; failure == 0 && i < required.count; ++i) {
-        subject = required.keywords[i];
-        failure = answerQuestion(&request, required.keywords[i], answers[i]);
-        answer_pointers[i] = answers[i];
-    }
-    if (failure == 0)
-        failure = failureOfHeldJobs(
-            authenticateJob(request.job_id, cupsUser(), &required, answer_pointers));
-    if (failure == 0) printf("Job %d goes on with its PIN\n", request.job_id);
-
-exit:
-    if (failure != 0) reportFailure(failure, &request, subject);
-    explicit_bzero(answers, sizeof(answers));
+    if (!connectToScheduler()) return 1;
+    bool done = request.job_id == 0 ? listJobsWaitingForPin(cupsUser()) : releaseJob(request);
     disconnectFromScheduler();
-    return failure != 0;
+    return done ? 0 : 1;
 }
 
 // A descriptor of 0 to 2 that was closed when joblog-pin started would go
 // to the scheduler's connection: the "PIN" read from the socket, the
 // prompt written into it. Each closed one is /dev/null instead, so a PIN is
 // read from the real standard input or from nothing.
-static void openStandardDescriptors(void) {
+static void openStandardDescriptors() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (fcntl(fd, F_GETFD) != -1) continue;
         int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
@@ -105,13 +62,11 @@ static int parseJobID(const char* text) {
     return atoi(digits);
 }
 
-static int parseArguments(int argc, char* argv[], Request* request) {
+static bool parseArguments(int argc, char* argv[], Request* request) {
     int option;
-    request->job_id = 0;
-    request->user_id = nullptr;
     opterr = 0;  // one usage line says it all
     while ((option = getopt(argc, argv, "u:")) != -1) {
-        if (option != 'u' || *optarg == '\0') return 0;
+        if (option != 'u' || *optarg == '\0') return false;
         request->user_id = optarg;
     }
     if (optind == argc) return request->user_id == nullptr;
@@ -119,90 +74,67 @@ static int parseArguments(int argc, char* argv[], Request* request) {
     return optind + 1 == argc && request->job_id > 0;
 }
 
-static int failureOfAnswer(int result) {
-    if (result == ANSWER_TOO_LONG) return PIN_TOO_LONG;
-    if (result == ANSWER_CONTROL_BYTE) return PIN_CONTROL_BYTE;
-    if (result < 0) return PIN_READ_ERROR;
-    return result == 0 ? PIN_NOTHING_TYPED : 0;
+// Reads one answer; false, said, when there is none to take. An empty
+// answer is taken only where it may be (the user ID offered).
+static bool readAnswerOf(int job_id, const char* what, const char* prompt, bool secret,
+                         bool may_be_empty, char* answer) {
+    int result = readAnswer(prompt, secret, answer, ANSWER_SIZE);
+    if (result > 0 || (result == 0 && may_be_empty)) return true;
+    if (result == 0)
+        fprintf(stderr, "joblog-pin: No %s given; job %d still waits\n", what, job_id);
+    else if (result == ANSWER_TOO_LONG)
+        fprintf(stderr, "joblog-pin: The %s is longer than %zu bytes; job %d still waits\n", what,
+                ANSWER_SIZE - 1, job_id);
+    else if (result == ANSWER_CONTROL_BYTE)
+        fprintf(stderr,
+                "joblog-pin: The %s holds a control character (a NUL, a tab, ...); job %d still "
+                "waits\n",
+                what, job_id);
+    else
+        perror("joblog-pin: Cannot read the answer");
+    return false;
 }
 
 // The user ID: the one given with -u; else, at a terminal, what is typed,
 // the login name when nothing is; elsewhere the login name. The PIN: what
 // is typed or read, never nothing.
-static int answerQuestion(const Request* request, const char* keyword, char* answer) {
+static bool answerQuestion(const Request& request, const char* keyword, char* answer) {
     char prompt[64];
     if (strcmp(keyword, AUTH_INFO_USERNAME) == 0) {
         const char* login = cupsUser();
-        if (request->user_id == nullptr && isatty(STDIN_FILENO)) {
+        answer[0] = '\0';
+        if (request.user_id == nullptr && isatty(STDIN_FILENO)) {
             snprintf(prompt, sizeof(prompt), "User ID [%s]: ", login);
-            int result = readAnswer(prompt, 0, answer, ANSWER_SIZE);
-            if (result != 0) return failureOfAnswer(result);
+            if (!readAnswerOf(request.job_id, "user ID", prompt, false, true, answer)) return false;
         }
-        snprintf(answer, ANSWER_SIZE, "%s", request->user_id != nullptr ? request->user_id : login);
-        return 0;
+        if (answer[0] == '\0')
+            snprintf(answer, ANSWER_SIZE, "%s",
+                     request.user_id != nullptr ? request.user_id : login);
+        return true;
     }
     if (strcmp(keyword, AUTH_INFO_PASSWORD) == 0) {
-        snprintf(prompt, sizeof(prompt), "PIN for job %d: ", request->job_id);
-        return failureOfAnswer(readAnswer(prompt, 1, answer, ANSWER_SIZE));
+        snprintf(prompt, sizeof(prompt), "PIN for job %d: ", request.job_id);
+        return readAnswerOf(request.job_id, "PIN", prompt, true, false, answer);
     }
-    return PIN_UNKNOWN_QUESTION;
+    fprintf(stderr, "joblog-pin: The queue of job %d asks for a %s, which joblog-pin cannot give\n",
+            request.job_id, keyword);
+    return false;
 }
 
-static int failureOfHeldJobs(int result) {
-    switch (result) {
-        case 0: return 0;
-        case HELD_JOBS_NO_SUCH_JOB: return PIN_NO_SUCH_JOB;
-        case HELD_JOBS_NOT_WAITING: return PIN_NOT_WAITING;
-        default: return PIN_CUPS_ERROR;
+// One answer for each question of the job's queue, in the queue's order,
+// then the job released with them. The answers are wiped however it ends.
+static bool releaseJob(const Request& request) {
+    AuthInfoRequired required;
+    if (!findAuthInfoRequired(request.job_id, cupsUser(), &required)) return false;
+    char answers[AUTH_INFO_MAX][ANSWER_SIZE];
+    const char* answer_pointers[AUTH_INFO_MAX];
+    bool done = true;
+    for (int i = 0; done && i < required.count; ++i) {
+        done = answerQuestion(request, required.keywords[i], answers[i]);
+        answer_pointers[i] = answers[i];
     }
-}
-
-// What the person is asked for, in words.
-static const char* questionName(const char* keyword) {
-    return strcmp(keyword, AUTH_INFO_PASSWORD) == 0 ? "PIN" : "user ID";
-}
-
-static void reportFailure(int failure, const Request* request, const char* subject) {
-    int job = request->job_id;
-    switch (failure) {
-        case PIN_NO_SUCH_JOB: fprintf(stderr, "joblog-pin: There is no job %d\n", job); break;
-        case PIN_NOT_WAITING:
-            fprintf(stderr, "joblog-pin: Job %d does not wait for a PIN\n", job);
-            break;
-        case PIN_UNKNOWN_QUESTION:
-            fprintf(stderr,
-                    "joblog-pin: The queue of job %d asks for a %s, which joblog-pin cannot give\n",
-                    job, subject);
-            break;
-        case PIN_NOTHING_TYPED:
-            fprintf(stderr, "joblog-pin: No PIN given; job %d still waits\n", job);
-            break;
-        case PIN_TOO_LONG:
-            fprintf(stderr, "joblog-pin: The %s is longer than %d bytes; job %d still waits\n",
-                    questionName(subject), ANSWER_SIZE - 1, job);
-            break;
-        case PIN_CONTROL_BYTE:
-            fprintf(stderr,
-                    "joblog-pin: The %s holds a control character (a NUL, a tab, ...); job %d "
-                    "still waits\n",
-                    questionName(subject), job);
-            break;
-        case PIN_READ_ERROR: perror("joblog-pin: Cannot read the answer"); break;
-        case PIN_WRITE_ERROR: perror("joblog-pin: Cannot write the list"); break;
-        case PIN_NO_SCHEDULER:
-            // A local scheduler may be a socket's path, which has no port.
-            if (cupsServer()[0] == '/')
-                fprintf(stderr, "joblog-pin: Cannot reach the scheduler at %s\n", cupsServer());
-            else
-                fprintf(stderr, "joblog-pin: Cannot reach the scheduler at %s:%d\n", cupsServer(),
-                        ippPort());
-            break;
-        default:
-            if (job == 0)
-                fprintf(stderr, "joblog-pin: Cannot list the jobs: %s\n", cupsLastErrorString());
-            else
-                fprintf(stderr, "joblog-pin: Cannot release job %d: %s\n", job,
-                        cupsLastErrorString());
-            break;
-    }
+    done = done && authenticateJob(request.job_id, cupsUser(), required, answer_pointers);
+    explicit_bzero(answers, sizeof(answers));
+    if (done) printf("Job %d goes on with its PIN\n", request.job_id);
+    return done;
 }

@@ -11,15 +11,14 @@
 #include <cups/backend.h>
 
 #include "FilterInFront.h"
-#include "JobInfo.h"
+#include "JobValues.h"
 #include "RealBackend.h"
 
 static const char* environmentOr(const char* name, const char* fallback);
-static int waitsForPIN(int argc, char* argv[]);
+static bool jobWaitsForPin(char* argv[]);
 
 int main(int argc, char* argv[]) {
     RealBackend backend;
-    int failure;
     const char* serverbin = environmentOr("CUPS_SERVERBIN", JOBLOG_CUPS_SERVERBIN);
     const char* server_root = environmentOr("CUPS_SERVERROOT", JOBLOG_CUPS_SERVERROOT);
 
@@ -31,14 +30,14 @@ int main(int argc, char* argv[]) {
     }
 
     // A queue set up wrongly stops before anyone is asked for a PIN.
-    failure = findRealBackend(getenv("DEVICE_URI"), serverbin, &backend);
+    RealBackendFailure failure = findRealBackend(getenv("DEVICE_URI"), serverbin, &backend);
     if (failure != REAL_BACKEND_OK) {
         reportRealBackendFailure(failure, &backend);
         return CUPS_BACKEND_STOP;
     }
 
     // The job waits before a byte of it is read or the printer is reached.
-    if (waitsForPIN(argc, argv)) {
+    if (jobWaitsForPin(argv)) {
         fprintf(stderr, "INFO: The job waits for its PIN; give it with: joblog-pin %s\n", argv[1]);
         return CUPS_BACKEND_AUTH_REQUIRED;
     }
@@ -58,14 +57,15 @@ static const char* environmentOr(const char* name, const char* fallback) {
 
 // The queue asks for a password, and the job brought none: neither from the
 // person who printed (cupsd sets AUTH_PASSWORD once the job is authenticated)
-// nor among its own options. The filter's rule, which the filter follows too.
-static int waitsForPIN(int argc, char* argv[]) {
-    JobInfo* job_info = CreateJobInfo(argc, argv);
-    // Without memory to look, the job waits rather than print in the open.
-    if (job_info == nullptr) return authInfoNames(getenv(AUTH_INFO_REQUIRED), AUTH_INFO_PASSWORD);
-    loadPrintTimeCredentials(job_info, getenv("DEVICE_URI"), getenv(AUTH_INFO_REQUIRED),
+// nor among its own options. The job options' rule, which the filter follows
+// too.
+static bool jobWaitsForPin(char* argv[]) {
+    cups_option_t* options = nullptr;
+    int num_options = cupsParseOptions(argv[5], 0, &options);
+    JobValues values = jobValuesOf(num_options, options, argv[2]);
+    takePrintTimeCredentials(&values, getenv("DEVICE_URI"), getenv(AUTH_INFO_REQUIRED),
                              getenv(AUTH_USER_NAME), getenv(AUTH_PASSWORD));
-    int waits = waitsForPin(job_info);
-    DisposeJobInfo(job_info);
+    bool waits = waitsForPin(&values);
+    cupsFreeOptions(num_options, options);
     return waits;
 }

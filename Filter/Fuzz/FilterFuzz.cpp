@@ -33,7 +33,9 @@ std::string expectedSnippet(const JobInfo* job_info, const std::string& options,
 
 void checkErrorLine(const JobInfo* job_info) {
     char line[160];
-    formatErrorLine(line, sizeof(line), job_info);
+    ErrorJob job = {getJobType(job_info), job_info->password_min_digits,
+                    job_info->password_max_digits};
+    formatErrorLine(line, sizeof(line), &job);
     std::string text(line);
     FUZZ_CHECK(text.rfind("ERROR: ", 0) == 0 && text.find("ERROR:", 1) == std::string::npos,
                "one ERROR: at the start");
@@ -81,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A job that must be locked goes through as it is only where the
     // snippet it carries locks it; otherwise nothing of it is written.
     bool carried = splice_model::carriesSnippet(job);
-    bool unlocked = carried && asksForLock(job_info) && !splice_model::carriesLock(job);
+    bool unlocked = carried && asksForLock(&job_info->values) && !splice_model::carriesLock(job);
     bool done = carried && !unlocked;
     size_t at = held ? splice_model::heldSplicePoint(job) : splice_model::splicePoint(job);
     std::string first_line_end;

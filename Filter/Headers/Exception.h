@@ -7,8 +7,6 @@
 
 #include <stddef.h>
 
-#include "JobInfo.h"
-
 // Error codes; the first one recorded in a run is the one reported.
 #define ERR_JOB_INFO 1
 #define ERR_MEMORY 2
@@ -51,13 +49,21 @@ void clearError(void);
 #define ERROR_MESSAGE_ENCRYPTED_PASSWORD \
     "The job-password arrived encrypted; the printer needs the PIN as it was typed"
 
+// What a line names of the job besides the error: its type, and the
+// model's password length (from the queue's PPD; 0 and 0 when unknown).
+typedef struct ErrorJob {
+    int job_type;
+    int password_min_digits;
+    int password_max_digits;
+} ErrorJob;
+
 // The line for the recorded error (err_no, error_cause), "ERROR: " and the
-// message, without a newline. job_info, when there is one, gives the job type
-// and the model's password length the message names.
-void formatErrorLine(char* line, size_t size_of_line, const JobInfo* job_info);
+// message, without a newline. job is NULL where there is no job record yet
+// (the line then names a Normal Print job where it names one).
+void formatErrorLine(char* line, size_t size_of_line, const ErrorJob* job);
 
 // Writes that line and a newline to standard error.
-void reportError(const JobInfo* job_info);
+void reportError(const ErrorJob* job);
 
 // The warning line for a job type name that names no job type, on standard
 // error: the job goes on as a Normal job.

@@ -17,20 +17,12 @@ size_t insertStringSize(const char* options_argument);
 // its requesting user.
 size_t insertStringSizeForJob(const JobInfo* job_info, const char* options_argument);
 
-// Builds the snippet of the job's type into insert_str (NUL-terminated) with
-// the line ending that string_including_linefeed_code uses. 0 on success;
-// 1 (ERR_JOB_INFO) when an option the job type needs is absent or the snippet
-// would not fit.
-int getInsertString(const JobInfo* job_info, char* insert_str, size_t size_of_insert_str,
-                    const char* string_including_linefeed_code, int size_of_string);
-
-// The same with a line ending the caller already knows.
+// Builds the snippet of the job's type into insert_str (NUL-terminated),
+// its lines ending in linefeed_code. 0 on success; 1 (ERR_JOB_INFO, after
+// the missing value's own cause) when a value the job type needs is absent
+// or refused, or the snippet would not fit.
 int getInsertStringWithLinefeed(const JobInfo* job_info, char* insert_str,
                                 size_t size_of_insert_str, const char* linefeed_code);
-
-// The first line ending of the data: CR LF, CR or LF (LF when none is found).
-void getLinefeedCode(const char* string_including_linefeed_code, char* linefeed_code,
-                     int size_of_string);
 
 // Whether the bytes from `at` to end_of_data (inclusive) begin with a snippet
 // as this filter writes it: its user-information request, with escaped

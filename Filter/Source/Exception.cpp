@@ -7,6 +7,9 @@
 #include <string.h>
 
 #include "CUPSFilter.h"
+#include "JobTypes.h"
+#include "JobValues.h"
+#include "OptionNames.h"
 
 // Long enough for every message; printer-state-message shows about this much.
 #define ERROR_LINE_SIZE 160
@@ -61,22 +64,25 @@ static void showText(char* shown, size_t width, const char* text, ShownText kind
     shown[used] = '\0';
 }
 
-static void formatMissingValue(char* line, size_t size, int job_type) {
+// The message of a value the job type needs and the job lacks.
+static void formatMissingValue(char* message, size_t size, const char* job_type_name) {
     const char* option = subjectOr("an option");
     if (strcmp(option, OPTION_USER_CODE) == 0)
-        snprintf(line, size,
-                 "ERROR: The user code is switched on, but the job has none in %s; "
+        snprintf(message, size,
+                 "The user code is switched on, but the job has none in %s; "
                  "print it again with one",
                  option);
     else
-        snprintf(line, size, "ERROR: A %s job needs %s in %s; print it again with one",
-                 jobTypeName(job_type), optionDescription(option), option);
+        snprintf(message, size, "A %s job needs %s in %s; print it again with one", job_type_name,
+                 optionDescription(option), option);
 }
 
-static void formatBadPassword(char* line, size_t size, int job_type, const JobInfo* job_info) {
+// The message of a password the model cannot take, with the model's range.
+static void formatBadPassword(char* message, size_t size, const char* job_type_name,
+                              const ErrorJob* job) {
     char digits[32];
-    int min = job_info != nullptr ? job_info->password_min_digits : 0;
-    int max = job_info != nullptr ? job_info->password_max_digits : 0;
+    int min = job != nullptr ? job->password_min_digits : 0;
+    int max = job != nullptr ? job->password_max_digits : 0;
     if (min == max)
         snprintf(digits, sizeof(digits), "%d", max);
     else
@@ -85,74 +91,87 @@ static void formatBadPassword(char* line, size_t size, int job_type, const JobIn
     // variable it came in.
     const char* source = subjectOr(OPTION_PASSWORD);
     if (strcmp(source, AUTH_PASSWORD) == 0) source = "The PIN typed at printing";
-    snprintf(line, size, "ERROR: %s must be %s digits for a %s job on this printer; print it again",
-             source, digits, jobTypeName(job_type));
+    snprintf(message, size, "%s must be %s digits for a %s job on this printer; print it again",
+             source, digits, job_type_name);
 }
 
-void formatErrorLine(char* line, size_t size, const JobInfo* job_info) {
-    int job_type = job_info != nullptr ? getJobType(job_info) : JOB_TYPE_NORMAL_PRINT;
+// What fills the %s of an error's message.
+enum MessageFill {
+    FILL_NOTHING,
+    FILL_SYSTEM_ERROR,       // the system's error text
+    FILL_PATH_AND_SYSTEM,    // the path or directory, then the system's error text
+    FILL_JOB_TYPE,           // the job type's name
+    FILL_NAME,               // the name the client gave, quoted
+    FILL_MISSING_VALUE,      // formatMissingValue writes the message
+    FILL_PASSWORD_FOR_MODEL  // formatBadPassword writes the message
+};
+
+// Each error's message, after "ERROR: "; the last row's for any other code.
+static const struct {
+    int code;
+    const char* message;
+    MessageFill fill;
+    const char* subject_fallback;  // what a path shows when none was recorded
+} ERROR_MESSAGES[] = {
+    {ERR_NO_OPTION, nullptr, FILL_MISSING_VALUE, nullptr},
+    {ERR_BAD_PASSWORD, nullptr, FILL_PASSWORD_FOR_MODEL, nullptr},
+    {ERR_ENCRYPTED_PASSWORD, ERROR_MESSAGE_ENCRYPTED_PASSWORD, FILL_NOTHING, nullptr},
+    {ERR_NOT_HOLDABLE,
+     "A %s job must be PostScript with a first line beginning %%! to be held; nothing was printed",
+     FILL_JOB_TYPE, nullptr},
+    {ERR_UNKNOWN_JOB_TYPE,
+     "Unknown " OPTION_JOB_TYPE
+     " \"%s\" on a job with a password; print it again with a known type",
+     FILL_NAME, nullptr},
+    {ERR_OPEN_INPUT, "Cannot open the job file %s: %s", FILL_PATH_AND_SYSTEM, "(none)"},
+    {ERR_READ_INPUT, "Cannot read the job: %s", FILL_SYSTEM_ERROR, nullptr},
+    {ERR_WRITE_OUTPUT, "Cannot pass the job on to the printer's backend: %s", FILL_SYSTEM_ERROR,
+     nullptr},
+    {ERR_PIN_AFTER_SNIPPET,
+     "The job carries the Job Log request of the scheduler it came from; the PIN typed at "
+     "printing cannot lock it",
+     FILL_NOTHING, nullptr},
+    {ERR_UNLOCKED_SNIPPET,
+     "The job must be locked, but it carries a Job Log request without a lock; nothing was "
+     "printed",
+     FILL_NOTHING, nullptr},
+    {ERR_OUTPUT_CLOSED, "Cannot pass the job on: the filter's standard output is closed",
+     FILL_NOTHING, nullptr},
+    {ERR_TEMP_FILE, "Cannot hold the job back in a temporary file in %s: %s", FILL_PATH_AND_SYSTEM,
+     "/tmp"},
+    {ERR_MEMORY, "Not enough memory for the filter: %s", FILL_SYSTEM_ERROR, nullptr},
+    {0, "Cannot build the job-control request from the job's options", FILL_NOTHING, nullptr},
+};
+
+void formatErrorLine(char* line, size_t size, const ErrorJob* job) {
+    size_t row = 0;
+    while (ERROR_MESSAGES[row].code != 0 && ERROR_MESSAGES[row].code != err_no) ++row;
+    const auto& error = ERROR_MESSAGES[row];
+    const char* job_type_name =
+        jobTypeOfCode(job != nullptr ? job->job_type : JOB_TYPE_NORMAL_PRINT)->name;
     const char* system_text = strerror(error_cause.system_error);
-    char subject[SUBJECT_WIDTH + 1];
-    switch (err_no) {
-        case ERR_NO_OPTION: formatMissingValue(line, size, job_type); break;
-        case ERR_BAD_PASSWORD: formatBadPassword(line, size, job_type, job_info); break;
-        case ERR_ENCRYPTED_PASSWORD:
-            snprintf(line, size, "ERROR: " ERROR_MESSAGE_ENCRYPTED_PASSWORD);
+    char shown[SUBJECT_WIDTH + 1];
+    char message[ERROR_LINE_SIZE];
+    switch (error.fill) {
+        case FILL_NOTHING: snprintf(message, sizeof(message), "%s", error.message); break;
+        case FILL_SYSTEM_ERROR:
+            snprintf(message, sizeof(message), error.message, system_text);
             break;
-        case ERR_NOT_HOLDABLE:
-            snprintf(
-                line, size,
-                "ERROR: A %s job must be PostScript with a first line beginning %%! to be held; "
-                "nothing was printed",
-                jobTypeName(job_type));
+        case FILL_PATH_AND_SYSTEM:
+            showText(shown, SUBJECT_WIDTH, subjectOr(error.subject_fallback), SHOWN_PATH);
+            snprintf(message, sizeof(message), error.message, shown, system_text);
             break;
-        case ERR_UNKNOWN_JOB_TYPE: {
-            char name[NAME_WIDTH + 1];
-            showText(name, NAME_WIDTH, subjectOr(""), SHOWN_NAME);
-            snprintf(line, size,
-                     "ERROR: Unknown " OPTION_JOB_TYPE
-                     " \"%s\" on a job with a password; print it again with a known type",
-                     name);
+        case FILL_JOB_TYPE: snprintf(message, sizeof(message), error.message, job_type_name); break;
+        case FILL_NAME:
+            showText(shown, NAME_WIDTH, subjectOr(""), SHOWN_NAME);
+            snprintf(message, sizeof(message), error.message, shown);
             break;
-        }
-        case ERR_OPEN_INPUT:
-            showText(subject, SUBJECT_WIDTH, subjectOr("(none)"), SHOWN_PATH);
-            snprintf(line, size, "ERROR: Cannot open the job file %s: %s", subject, system_text);
-            break;
-        case ERR_READ_INPUT:
-            snprintf(line, size, "ERROR: Cannot read the job: %s", system_text);
-            break;
-        case ERR_WRITE_OUTPUT:
-            snprintf(line, size, "ERROR: Cannot pass the job on to the printer's backend: %s",
-                     system_text);
-            break;
-        case ERR_PIN_AFTER_SNIPPET:
-            snprintf(line, size,
-                     "ERROR: The job carries the Job Log request of the scheduler it came "
-                     "from; the PIN typed at printing cannot lock it");
-            break;
-        case ERR_UNLOCKED_SNIPPET:
-            snprintf(line, size,
-                     "ERROR: The job must be locked, but it carries a Job Log request without a "
-                     "lock; nothing was printed");
-            break;
-        case ERR_OUTPUT_CLOSED:
-            snprintf(line, size,
-                     "ERROR: Cannot pass the job on: the filter's standard output is closed");
-            break;
-        case ERR_TEMP_FILE:
-            showText(subject, SUBJECT_WIDTH, subjectOr("/tmp"), SHOWN_PATH);
-            snprintf(line, size, "ERROR: Cannot hold the job back in a temporary file in %s: %s",
-                     subject, system_text);
-            break;
-        case ERR_MEMORY:
-            snprintf(line, size, "ERROR: Not enough memory for the filter: %s", system_text);
-            break;
-        default:
-            snprintf(line, size,
-                     "ERROR: Cannot build the job-control request from the job's options");
+        case FILL_MISSING_VALUE: formatMissingValue(message, sizeof(message), job_type_name); break;
+        case FILL_PASSWORD_FOR_MODEL:
+            formatBadPassword(message, sizeof(message), job_type_name, job);
             break;
     }
+    snprintf(line, size, "ERROR: %s", message);
 }
 
 void reportUnknownJobType(const char* name) {
@@ -162,8 +181,8 @@ void reportUnknownJobType(const char* name) {
             quoted);
 }
 
-void reportError(const JobInfo* job_info) {
+void reportError(const ErrorJob* job) {
     char line[ERROR_LINE_SIZE];
-    formatErrorLine(line, sizeof(line), job_info);
+    formatErrorLine(line, sizeof(line), job);
     fprintf(stderr, "%s\n", line);
 }

@@ -2,6 +2,8 @@
 // request; held-job types add the request that makes the printer hold, proof,
 // store or lock the job. Each request runs under "stopped" between "mark" and
 // "cleartomark", so a printer without the procedure still prints the job.
+// The same templates read a snippet back: a job that carries one went
+// through this filter before.
 #include "InsertString.h"
 
 #include <stdio.h>
@@ -12,114 +14,72 @@
 #include "CUPSFilter.h"
 #include "Exception.h"
 
-// The requests, one %s per slot. Each request's slots are filled in order
-// from its slot list.
-#define USER_INFO_REQUEST "mark%s  (%s) (%s) (%s) {setuserinfo} stopped%scleartomark%s"
-
-#define LOCKED_PRINT_REQUEST "mark%s  (%s) (%s) (%s) {secureprint} stopped%scleartomark%s"
-
-#define SAMPLE_PRINT_REQUEST "mark%s  (%s) (%s) {proofprint} stopped%scleartomark%s"
-
-#define DOCUMENT_SERVER_REQUEST "mark%s  (%s) (%s) (%s) (%s) {storedprint} stopped%scleartomark%s"
+// The requests. Each slot is named by a letter after '%': %L the snippet's
+// line end; the job's values %U user ID, %C user code, %T time stamp,
+// %P password, %F file name.
+#define USER_INFO_REQUEST "mark%L  (%U) (%C) (%T) {setuserinfo} stopped%Lcleartomark%L"
 
 #define SET_JOB_TYPE \
-    ">> /ZDeviceProcSet /ProcSet findresource /SetJobType get exec%s} stopped cleartomark%s"
-
-#define PAUSED_PRINT_REQUEST                                                             \
-    "mark {%s<<%s\t/JobType 3%s\t/JobInfo <<\t/UserID (%s)%s\t\t/Time (%s)%s\t\t/JobID " \
-    "(%s)%s\t>>%s" SET_JOB_TYPE
+    ">> /ZDeviceProcSet /ProcSet findresource /SetJobType get exec%L} stopped cleartomark%L"
 
 #define SAVED_JOB_INFO                                                                      \
-    "mark {%s<<%s\t/JobType 3%s\t/JobInfo <<\t/UserID (%s)%s\t\t/Time (%s)%s\t\t/Password " \
-    "(%s)%s\t\t/JobID (%s)%s\t>>%s"
+    "mark {%L<<%L\t/JobType 3%L\t/JobInfo <<\t/UserID (%U)%L\t\t/Time (%T)%L\t\t/Password " \
+    "(%P)%L\t\t/JobID (%F)%L\t>>%L"
 
-#define SAVED_PRINT_REQUEST \
-    SAVED_JOB_INFO "\t/JobAttr <<\t/Save 1%s\t\t/Public false%s\t\t>>%s" SET_JOB_TYPE
-
-#define SAVE_DOCUMENT_PRINT_REQUEST \
-    SAVED_JOB_INFO "\t/JobAttr <<\t/Save 2%s\t\t/Public false%s\t\t>>%s" SET_JOB_TYPE
-
-// What fills a slot: the snippet's line end as it is, or one of the job's
-// values as the body of a PostScript string literal, escaped.
-enum SlotKind {
-    SLOT_END,
-    SLOT_LINE_END,
-    SLOT_USER_ID,
-    SLOT_USER_CODE,
-    SLOT_STAMP,
-    SLOT_PASSWORD,
-    SLOT_FILE_NAME,
-};
-
-#define MAX_SLOTS 18
-
-typedef struct Request {
-    const char* format;
-    SlotKind slots[MAX_SLOTS];  // in the order of the format's %s; SLOT_END after the last
-} Request;
-
-#define LE SLOT_LINE_END
-
-// Every snippet begins with it.
-static const Request USER_INFO = {USER_INFO_REQUEST,
-                                  {LE, SLOT_USER_ID, SLOT_USER_CODE, SLOT_STAMP, LE, LE}};
-
-// The request after it, of each held job type. A job type's values are the
-// ones its request has slots for.
+// The request after the user information, of each held job type.
 static const struct {
     int job_type;
-    Request request;
+    const char* request;
 } HOLD_REQUESTS[] = {
-    {JOB_TYPE_LOCKED_PRINT,
-     {LOCKED_PRINT_REQUEST, {LE, SLOT_USER_ID, SLOT_STAMP, SLOT_PASSWORD, LE, LE}}},
-    {JOB_TYPE_SAMPLE_PRINT, {SAMPLE_PRINT_REQUEST, {LE, SLOT_USER_ID, SLOT_STAMP, LE, LE}}},
-    {JOB_TYPE_DOCUMENT_SERVER,
-     {DOCUMENT_SERVER_REQUEST,
-      {LE, SLOT_USER_ID, SLOT_STAMP, SLOT_PASSWORD, SLOT_FILE_NAME, LE, LE}}},
+    {JOB_TYPE_LOCKED_PRINT, "mark%L  (%U) (%T) (%P) {secureprint} stopped%Lcleartomark%L"},
+    {JOB_TYPE_SAMPLE_PRINT, "mark%L  (%U) (%T) {proofprint} stopped%Lcleartomark%L"},
+    {JOB_TYPE_DOCUMENT_SERVER, "mark%L  (%U) (%T) (%P) (%F) {storedprint} stopped%Lcleartomark%L"},
     {JOB_TYPE_PAUSED_PRINT,
-     {PAUSED_PRINT_REQUEST,
-      {LE, LE, LE, SLOT_USER_ID, LE, SLOT_STAMP, LE, SLOT_FILE_NAME, LE, LE, LE, LE}}},
+     "mark {%L<<%L\t/JobType 3%L\t/JobInfo <<\t/UserID (%U)%L\t\t/Time (%T)%L\t\t/JobID "
+     "(%F)%L\t>>%L" SET_JOB_TYPE},
     {JOB_TYPE_SAVED_PRINT,
-     {SAVED_PRINT_REQUEST,
-      {LE, LE, LE, SLOT_USER_ID, LE, SLOT_STAMP, LE, SLOT_PASSWORD, LE, SLOT_FILE_NAME, LE, LE, LE,
-       LE, LE, LE, LE}}},
+     SAVED_JOB_INFO "\t/JobAttr <<\t/Save 1%L\t\t/Public false%L\t\t>>%L" SET_JOB_TYPE},
     {JOB_TYPE_SAVE_DOCUMENT_PRINT,
-     {SAVE_DOCUMENT_PRINT_REQUEST,
-      {LE, LE, LE, SLOT_USER_ID, LE, SLOT_STAMP, LE, SLOT_PASSWORD, LE, SLOT_FILE_NAME, LE, LE, LE,
-       LE, LE, LE, LE}}},
+     SAVED_JOB_INFO "\t/JobAttr <<\t/Save 2%L\t\t/Public false%L\t\t>>%L" SET_JOB_TYPE},
 };
 
-#undef LE
+// The slots by name.
+#define SLOT_LINE_END 'L'
+#define SLOT_USER_ID 'U'
+#define SLOT_USER_CODE 'C'
+#define SLOT_STAMP 'T'
+#define SLOT_PASSWORD 'P'
+#define SLOT_FILE_NAME 'F'
 
 // The hold request of a job type; NULL for Normal Print and any other code.
-static const Request* holdRequest(int job_type) {
+static const char* holdRequest(int job_type) {
     for (const auto& hold : HOLD_REQUESTS)
-        if (hold.job_type == job_type) return &hold.request;
+        if (hold.job_type == job_type) return hold.request;
     return nullptr;
 }
 
-static int hasSlot(const Request* request, SlotKind kind) {
-    for (size_t i = 0; request != nullptr && i < MAX_SLOTS && request->slots[i] != SLOT_END; ++i)
-        if (request->slots[i] == kind) return 1;
-    return 0;
+static int hasSlot(const char* request, char slot) {
+    const char named[] = {'%', slot, '\0'};
+    return request != nullptr && strstr(request, named) != nullptr;
 }
 
 // The values of one job; each points into the job's options or is "".
-typedef struct JobValues {
+typedef struct SnippetValues {
     const char* userid;
     const char* usercode;
     const char* password;
     const char* filename;
     char current_time[13];
-} JobValues;
+} SnippetValues;
 
-static const char* slotValue(const JobValues* values, SlotKind kind) {
-    switch (kind) {
+static const char* slotValue(const SnippetValues* values, char slot) {
+    switch (slot) {
         case SLOT_USER_ID: return values->userid;
         case SLOT_USER_CODE: return values->usercode;
         case SLOT_STAMP: return values->current_time;
         case SLOT_PASSWORD: return values->password;
-        default: return values->filename;
+        case SLOT_FILE_NAME: return values->filename;
+        default: return nullptr;
     }
 }
 
@@ -155,26 +115,22 @@ static int appendPostScriptString(SnippetWriter* writer, const char* text) {
     return 1;
 }
 
-// Appends the request with its slots filled in order. 1 when it was written
-// whole.
-static int appendRequest(SnippetWriter* writer, const Request* request, const JobValues* values,
+// Appends the request with its slots filled. 1 when it was written whole.
+static int appendRequest(SnippetWriter* writer, const char* request, const SnippetValues* values,
                          const char* lf) {
-    size_t next_slot = 0;
-    for (const char* p = request->format; *p != '\0'; ++p) {
+    for (const char* p = request; *p != '\0'; ++p) {
         int written;
-        if (p[0] == '%' && p[1] == 's') {
-            if (next_slot == MAX_SLOTS || request->slots[next_slot] == SLOT_END) return 0;
-            SlotKind kind = request->slots[next_slot++];
-            written = kind == SLOT_LINE_END
-                          ? appendBytes(writer, lf, strlen(lf))
-                          : appendPostScriptString(writer, slotValue(values, kind));
-            ++p;
-        } else {
+        if (p[0] != '%') {
             written = appendBytes(writer, p, 1);
+        } else if (*++p == SLOT_LINE_END) {
+            written = appendBytes(writer, lf, strlen(lf));
+        } else {
+            const char* value = slotValue(values, *p);
+            written = value != nullptr && appendPostScriptString(writer, value);
         }
         if (!written) return 0;
     }
-    return next_slot == MAX_SLOTS || request->slots[next_slot] == SLOT_END;
+    return 1;
 }
 
 // The value the job type needs, or NULL with the missing value recorded (a
@@ -187,7 +143,7 @@ static const char* neededValue(const char* value, const char* option_name) {
 // Looks up what the hold request needs (every held job type needs a user ID),
 // in the order user ID, password, file name, then the time stamp and the
 // user code. 0 when everything is there.
-static int collectJobValues(const JobInfo* job_info, const Request* hold, JobValues* values) {
+static int collectValues(const JobInfo* job_info, const char* hold, SnippetValues* values) {
     values->userid = getUserID(job_info);
     if (values->userid == nullptr && hold != nullptr) {
         recordErrorAbout(ERR_NO_OPTION, OPTION_USER_ID);
@@ -217,52 +173,31 @@ static int collectJobValues(const JobInfo* job_info, const Request* hold, JobVal
     return 0;
 }
 
-// The snippet of a job type: the user-information request, then the job
-// type's hold request, if it has one. 0 when it was written whole.
-static int buildSnippet(const JobInfo* job_info, char* insert_str, size_t size, const char* lf,
-                        int job_type) {
-    const Request* hold = holdRequest(job_type);
-    JobValues values;
-    if (collectJobValues(job_info, hold, &values) != 0) return 1;
-    SnippetWriter writer = {insert_str, size, 0};
-    if (!appendRequest(&writer, &USER_INFO, &values, lf)) return 1;
-    if (hold != nullptr && !appendRequest(&writer, hold, &values, lf)) return 1;
-    insert_str[writer.used] = '\0';
-    return 0;
-}
-
 size_t insertStringSize(const char* options_argument) {
     size_t options_length = options_argument != nullptr ? strlen(options_argument) : 0;
     return INSERT_STRING_SIZE + 8 * options_length;
 }
 
 size_t insertStringSizeForJob(const JobInfo* job_info, const char* options_argument) {
-    return insertStringSize(options_argument) + 8 * valuesLengthBeyondOptions(job_info);
-}
-
-int getInsertString(const JobInfo* job_info, char* insert_str, size_t size_of_insert_str,
-                    const char* string_including_linefeed_code, int size_of_string) {
-    char linefeed_code[3];
-    getLinefeedCode(string_including_linefeed_code, linefeed_code, size_of_string);
-    return getInsertStringWithLinefeed(job_info, insert_str, size_of_insert_str, linefeed_code);
+    return insertStringSize(options_argument) + 8 * valuesLengthBeyondOptions(&job_info->values);
 }
 
 int getInsertStringWithLinefeed(const JobInfo* job_info, char* insert_str,
                                 size_t size_of_insert_str, const char* linefeed_code) {
+    const char* hold = holdRequest(getJobType(job_info));
+    SnippetValues values;
+    SnippetWriter writer = {insert_str, size_of_insert_str, 0};
+    int built = collectValues(job_info, hold, &values) == 0 &&
+                appendRequest(&writer, USER_INFO_REQUEST, &values, linefeed_code) &&
+                (hold == nullptr || appendRequest(&writer, hold, &values, linefeed_code));
     // The one place a snippet's failure is recorded; a missing value's own
     // cause, recorded first, is the one reported.
-    if (buildSnippet(job_info, insert_str, size_of_insert_str, linefeed_code,
-                     getJobType(job_info)) != 0) {
+    if (!built) {
         recordError(ERR_JOB_INFO);
         return 1;
     }
+    insert_str[writer.used] = '\0';
     return 0;
-}
-
-void getLinefeedCode(const char* string_including_linefeed_code, char* linefeed_code,
-                     int size_of_string) {
-    size_t length = size_of_string > 0 ? static_cast<size_t>(size_of_string) : 0;
-    strcpy(linefeed_code, snippetLineEndInBlock(string_including_linefeed_code, length));
 }
 
 // Reads a snippet back. Each step takes what one piece of the template
@@ -295,11 +230,11 @@ static int readLineEnd(SnippetReader* reader) {
 // A value as appendPostScriptString writes it, up to its closing parenthesis:
 // printable ASCII but for ( ) and \, or an escape: \( \) \\ or three octal
 // digits. A stamp is 12 digits.
-static int readValue(SnippetReader* reader, SlotKind kind) {
+static int readValue(SnippetReader* reader, char slot) {
     size_t length = 0;
     for (; !readerPartial(reader) && *reader->at != ')'; ++length) {
         unsigned char c = static_cast<unsigned char>(*reader->at);
-        if (kind == SLOT_STAMP && (c < '0' || c > '9')) return COMPARE_MISMATCH;
+        if (slot == SLOT_STAMP && (c < '0' || c > '9')) return COMPARE_MISMATCH;
         if (c < 0x20 || c > 0x7E || c == '(') return COMPARE_MISMATCH;
         size_t escape = 1;
         if (c == '\\') {
@@ -315,21 +250,19 @@ static int readValue(SnippetReader* reader, SlotKind kind) {
         reader->at += escape;
     }
     if (readerPartial(reader)) return COMPARE_PARTIAL;
-    return kind != SLOT_STAMP || length == 12 ? COMPARE_MATCH : COMPARE_MISMATCH;
+    return slot != SLOT_STAMP || length == 12 ? COMPARE_MATCH : COMPARE_MISMATCH;
 }
 
-// Reads one request as appendRequest writes it; a password slot's length
+// Reads one request as appendRequest writes it; the password slot's length
 // goes to password_length.
-static int readRequest(SnippetReader* reader, const Request* request, size_t* password_length) {
-    size_t next_slot = 0;
-    for (const char* p = request->format; *p != '\0'; ++p) {
+static int readRequest(SnippetReader* reader, const char* request, size_t* password_length) {
+    for (const char* p = request; *p != '\0'; ++p) {
         int read;
-        if (p[0] == '%' && p[1] == 's') {
-            SlotKind kind = request->slots[next_slot++];
+        if (p[0] == '%') {
+            char slot = *++p;
             const char* value_start = reader->at;
-            read = kind == SLOT_LINE_END ? readLineEnd(reader) : readValue(reader, kind);
-            if (kind == SLOT_PASSWORD) *password_length = reader->at - value_start;
-            ++p;
+            read = slot == SLOT_LINE_END ? readLineEnd(reader) : readValue(reader, slot);
+            if (slot == SLOT_PASSWORD) *password_length = reader->at - value_start;
         } else if (readerPartial(reader)) {
             read = COMPARE_PARTIAL;
         } else {
@@ -343,19 +276,20 @@ static int readRequest(SnippetReader* reader, const Request* request, size_t* pa
 int compareWithSnippet(const char* at, const char* end_of_data, int job_ends) {
     SnippetReader reader = {at, end_of_data, job_ends, nullptr};
     size_t unused;
-    return readRequest(&reader, &USER_INFO, &unused);
+    return readRequest(&reader, USER_INFO_REQUEST, &unused);
 }
 
 int compareWithLockRequest(const char* at, const char* end_of_data, int job_ends) {
     SnippetReader user_info = {at, end_of_data, job_ends, nullptr};
     size_t unused;
-    if (readRequest(&user_info, &USER_INFO, &unused) != COMPARE_MATCH) return COMPARE_MISMATCH;
+    if (readRequest(&user_info, USER_INFO_REQUEST, &unused) != COMPARE_MATCH)
+        return COMPARE_MISMATCH;
     int result = COMPARE_MISMATCH;
     for (const auto& hold : HOLD_REQUESTS) {
-        if (!hasSlot(&hold.request, SLOT_PASSWORD)) continue;
+        if (!hasSlot(hold.request, SLOT_PASSWORD)) continue;
         SnippetReader reader = user_info;
         size_t password_length = 0;
-        int read = readRequest(&reader, &hold.request, &password_length);
+        int read = readRequest(&reader, hold.request, &password_length);
         // A request with an empty password locks nothing.
         if (read == COMPARE_MATCH && password_length > 0) return COMPARE_MATCH;
         if (read == COMPARE_PARTIAL) result = COMPARE_PARTIAL;

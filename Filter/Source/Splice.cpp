@@ -60,7 +60,7 @@ int spliceJob(FILE* src, FILE* dest, const JobInfo* job_info, size_t size_of_ins
     splice.insert_str = static_cast<char*>(malloc(size_of_insert_str));
     splice.buf_for_input = static_cast<char*>(malloc(INPUT_BLOCK_SIZE));
     splice.is_held_job = getJobType(job_info) != JOB_TYPE_NORMAL_PRINT;
-    splice.asks_for_lock = asksForLock(job_info);
+    splice.asks_for_lock = asksForLock(&job_info->values);
     initHeldBytes(&splice.held);
     int result = 1;
     int found;
@@ -165,7 +165,7 @@ static const char* nextCandidate(const Block* block, const char* after) {
 // does a job that must be locked and carries a request without a lock,
 // whoever wrote it: a copied request must not unlock a confidential job.
 static int carriedSnippet(Splice* splice, const Block* block, int holds_lock) {
-    if (pinTypedAtPrinting(splice->job_info)) {
+    if (pinTypedAtPrinting(&splice->job_info->values)) {
         recordError(ERR_PIN_AFTER_SNIPPET);
         return SEARCH_FAILED;
     }

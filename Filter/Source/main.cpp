@@ -24,6 +24,7 @@ static char input_stream_buffer[STREAM_BUFFER_SIZE];
 static char output_stream_buffer[STREAM_BUFFER_SIZE];
 
 static void useClientTimeZone(const JobInfo* job_info);
+static ErrorJob errorJobOf(const JobInfo* job_info);
 static int checkJobType(const JobInfo* job_info);
 static int passJobOn(FILE* src, FILE* dest, const JobInfo* job_info, const char* options_argument);
 
@@ -87,7 +88,10 @@ int main(int argc, char* argv[]) {
 
 exit:
     if (src != nullptr && src != stdin) fclose(src);
-    if (failed) reportError(job_info);
+    if (failed) {
+        ErrorJob job = errorJobOf(job_info);
+        reportError(job_info != nullptr ? &job : nullptr);
+    }
     DisposeJobInfo(job_info);
     return failed;
 }
@@ -96,14 +100,22 @@ exit:
 // word in the log; but a job that carries a password was meant to be held,
 // and printing it in the open is worse than not printing it.
 static int checkJobType(const JobInfo* job_info) {
-    const char* unknown = unknownJobTypeName(job_info);
+    const char* unknown = unknownJobTypeName(&job_info->values);
     if (unknown == nullptr) return 0;
-    if (carriesPassword(job_info)) {
+    if (carriesPassword(&job_info->values)) {
         recordErrorAbout(ERR_UNKNOWN_JOB_TYPE, unknown);
         return 1;
     }
     reportUnknownJobType(unknown);
     return 0;
+}
+
+// What the error line names of the job: its type and the model's password
+// length. Only for a job record there is.
+static ErrorJob errorJobOf(const JobInfo* job_info) {
+    if (job_info == nullptr) return ErrorJob{JOB_TYPE_NORMAL_PRINT, 0, 0};
+    return ErrorJob{getJobType(job_info), job_info->password_min_digits,
+                    job_info->password_max_digits};
 }
 
 // The time stamp is the client's wall clock, in the zone the client sent.
@@ -125,6 +137,6 @@ static void useClientTimeZone(const JobInfo* job_info) {
 // snippet, whose size follows the values it can hold: from the options, the
 // queue's defaults and what was typed at printing.
 static int passJobOn(FILE* src, FILE* dest, const JobInfo* job_info, const char* options_argument) {
-    if (waitsForPin(job_info)) return discardJob(src);
+    if (waitsForPin(&job_info->values)) return discardJob(src);
     return spliceJob(src, dest, job_info, insertStringSizeForJob(job_info, options_argument));
 }

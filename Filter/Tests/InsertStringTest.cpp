@@ -26,13 +26,19 @@ struct Snippet {
     std::string text;
 };
 
+// The snippet for a job whose marker stands in `block`, with the line end
+// the driver would find there.
+int snippetForBlock(const JobInfo* job, char* insert_str, size_t size, const std::string& block) {
+    return getInsertStringWithLinefeed(job, insert_str, size,
+                                       snippetLineEndInBlock(block.data(), block.size()));
+}
+
 Snippet buildSnippet(const std::string& options,
                      const std::string& block = "%!PS\n%%BeginProlog\n") {
     JobInfoPtr job = jobWithOptions(options);
     std::vector<char> insert_str(insertStringSize(options.c_str()), '#');
     Snippet snippet;
-    snippet.result = getInsertString(job.get(), insert_str.data(), insert_str.size(), block.data(),
-                                     static_cast<int>(block.size()));
+    snippet.result = snippetForBlock(job.get(), insert_str.data(), insert_str.size(), block);
     if (snippet.result == 0) snippet.text = insert_str.data();
     return snippet;
 }
@@ -145,18 +151,14 @@ TEST_F(InsertStringTest, EmptyValuesStandWhereNoSourceHasOne) {
     const std::string block = "%%BeginProlog\n";
     std::vector<char> insert_str(INSERT_STRING_SIZE);
     JobInfoPtr stored = jobWithOptions(empty + "com.zelvo.pm.JobType=DocumentServer", "");
-    ASSERT_EQ(getInsertString(stored.get(), insert_str.data(), insert_str.size(), block.data(),
-                              static_cast<int>(block.size())),
-              0);
+    ASSERT_EQ(snippetForBlock(stored.get(), insert_str.data(), insert_str.size(), block), 0);
     EXPECT_NE(withoutTimeStamps(insert_str.data()).find("  () (STAMP) () (title) {storedprint}"),
               std::string::npos)
         << insert_str.data();
     EXPECT_EQ(err_no, 0);
 
     JobInfoPtr locked = jobWithOptions(empty + "com.zelvo.pm.JobType=LockedPrint", "");
-    EXPECT_EQ(getInsertString(locked.get(), insert_str.data(), insert_str.size(), block.data(),
-                              static_cast<int>(block.size())),
-              1);
+    EXPECT_EQ(snippetForBlock(locked.get(), insert_str.data(), insert_str.size(), block), 1);
     EXPECT_EQ(err_no, ERR_NO_OPTION);
     EXPECT_STREQ(error_cause.subject, OPTION_PASSWORD);
 }
@@ -292,9 +294,7 @@ TEST_P(MissingOption, FailsWithoutWritingTheBuffer) {
     JobInfoPtr job = jobWithOptions(options, "");
     std::vector<char> insert_str(insertStringSize(options.c_str()), '#');
     const std::string block = "%%BeginProlog\n";
-    EXPECT_EQ(getInsertString(job.get(), insert_str.data(), insert_str.size(), block.data(),
-                              static_cast<int>(block.size())),
-              1);
+    EXPECT_EQ(snippetForBlock(job.get(), insert_str.data(), insert_str.size(), block), 1);
     EXPECT_EQ(err_no, ERR_NO_OPTION) << "the failed lookup is recorded first";
     EXPECT_EQ(std::string(insert_str.begin(), insert_str.end()),
               std::string(insert_str.size(), '#'));
@@ -333,14 +333,12 @@ TEST_P(ValueEscaping, ValuesBecomeSafePostScriptStrings) {
     cups_option_t* options = nullptr;
     int num_options = cupsAddOption(OPTION_USER_ID, GetParam().user_id, 0, &options);
     cupsFreeOptions(job->num_options, job->options);
-    job->num_options = num_options;
-    job->options = options;
+    job->num_options = job->values.num_options = num_options;
+    job->options = job->values.options = options;
 
     std::vector<char> insert_str(INSERT_STRING_SIZE);
     const std::string block = "%%BeginProlog\n";
-    ASSERT_EQ(getInsertString(job.get(), insert_str.data(), insert_str.size(), block.data(),
-                              static_cast<int>(block.size())),
-              0);
+    ASSERT_EQ(snippetForBlock(job.get(), insert_str.data(), insert_str.size(), block), 0);
     EXPECT_EQ(withoutTimeStamps(insert_str.data()),
               expectedSnippet("Normal", {GetParam().expected, "", "", ""}, "\n"));
 }
@@ -373,9 +371,7 @@ TEST_F(InsertStringTest, ASnippetThatDoesNotFitFailsInsteadOfOverflowing) {
     // Exactly the ordinary size: AddressSanitizer catches a byte written past it.
     std::unique_ptr<char[]> insert_str(new char[INSERT_STRING_SIZE]);
     const std::string block = "%%BeginProlog\n";
-    EXPECT_EQ(getInsertString(job.get(), insert_str.get(), INSERT_STRING_SIZE, block.data(),
-                              static_cast<int>(block.size())),
-              1);
+    EXPECT_EQ(snippetForBlock(job.get(), insert_str.get(), INSERT_STRING_SIZE, block), 1);
     EXPECT_EQ(err_no, ERR_JOB_INFO);
 }
 
@@ -392,9 +388,8 @@ class LinefeedDetection : public testing::TestWithParam<LinefeedCase> {};
 
 TEST_P(LinefeedDetection, FirstLineEndingCounts) {
     std::string data = GetParam().data;
-    char linefeed_code[3];
-    getLinefeedCode(data.data(), linefeed_code, static_cast<int>(data.size()));
-    EXPECT_STREQ(linefeed_code, GetParam().expected) << testing::PrintToString(data);
+    EXPECT_STREQ(snippetLineEndInBlock(data.data(), data.size()), GetParam().expected)
+        << testing::PrintToString(data);
 }
 
 INSTANTIATE_TEST_SUITE_P(

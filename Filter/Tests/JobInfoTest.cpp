@@ -22,7 +22,7 @@ TEST_F(JobInfoTest, RecordHoldsJobIdAndParsedOptions) {
     ASSERT_NE(job, nullptr);
     EXPECT_STREQ(job->id, "7");
     EXPECT_EQ(job->num_options, 2);
-    EXPECT_STREQ(getCupsOption(job.get(), "b"), "two words");
+    EXPECT_STREQ(cupsGetOption("b", job->num_options, job->options), "two words");
 }
 
 TEST_F(JobInfoTest, NoOptionsGiveAnEmptyRecord) {
@@ -33,7 +33,12 @@ TEST_F(JobInfoTest, NoOptionsGiveAnEmptyRecord) {
 }
 
 TEST_F(JobInfoTest, DisposingNullDoesNothing) {
-    DisposeJobInfo(nullptr);
+    EXPECT_EXIT(
+        {
+            DisposeJobInfo(nullptr);
+            exit(err_no);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 struct JobTypeCase {
@@ -53,9 +58,9 @@ TEST_P(JobTypeLookup, WholeNamesInAnyCaseSelectTheType) {
     JobInfoPtr job = jobWithOptions(GetParam().options);
     EXPECT_EQ(getJobType(job.get()), GetParam().expected) << GetParam().options;
     if (GetParam().unknown == nullptr)
-        EXPECT_EQ(unknownJobTypeName(job.get()), nullptr);
+        EXPECT_EQ(unknownJobTypeName(&job->values), nullptr);
     else
-        EXPECT_STREQ(unknownJobTypeName(job.get()), GetParam().unknown);
+        EXPECT_STREQ(unknownJobTypeName(&job->values), GetParam().unknown);
     EXPECT_EQ(err_no, 0) << "an absent or unknown job type is no error";
 }
 
@@ -178,17 +183,15 @@ INSTANTIATE_TEST_SUITE_P(Table, UserCodeSwitch,
                                          UserCodeCase{"com.zelvo.pm.EnableUserCode=True", 0},
                                          UserCodeCase{"", 0}));
 
-TEST_F(JobInfoTest, AbsentOptionRecordsNoOptionOnlyWhenNothingIsRecorded) {
-    JobInfoPtr job = jobWithOptions("com.zelvo.pm.UserID=alice");
-    EXPECT_STREQ(getCupsOption(job.get(), OPTION_USER_ID), "alice");
-    EXPECT_EQ(err_no, 0);
-
-    EXPECT_EQ(getCupsOption(job.get(), OPTION_PASSWORD), nullptr);
+TEST_F(JobInfoTest, TheFirstErrorRecordedWins) {
+    recordErrorAbout(ERR_NO_OPTION, OPTION_PASSWORD);
+    recordErrorAbout(ERR_WRITE_OUTPUT, "/dev/full");
+    recordError(ERR_MEMORY);
     EXPECT_EQ(err_no, ERR_NO_OPTION);
-
-    err_no = ERR_WRITE_OUTPUT;
-    EXPECT_EQ(getCupsOption(job.get(), OPTION_PASSWORD), nullptr);
-    EXPECT_EQ(err_no, ERR_WRITE_OUTPUT) << "the first error wins";
+    EXPECT_STREQ(error_cause.subject, OPTION_PASSWORD);
+    clearError();
+    EXPECT_EQ(err_no, 0);
+    EXPECT_EQ(error_cause.subject, nullptr);
 }
 
 TEST_F(JobInfoTest, TimeZoneIsTakenAsItStands) {

@@ -259,7 +259,7 @@ TEST_P(PrintTimeCredentials, ThePinTypedAtPrintingHoldsTheJob) {
     EXPECT_EQ(getJobType(job.get()), c.job_type);
     expectText(getUserID(job.get()), c.expected_user_id, "user ID");
     expectText(getPassword(job.get()), c.expected_password, "password");
-    EXPECT_EQ(waitsForPin(job.get()), c.waits_for_pin);
+    EXPECT_EQ(waitsForPin(&job->values), c.waits_for_pin);
     EXPECT_EQ(err_no, 0);
 }
 

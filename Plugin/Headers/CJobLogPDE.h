@@ -15,6 +15,7 @@
 #include "CEditText.h"
 #include "CPDEPlugin.h"
 #include "JobTypes.h"
+#include "OptionNames.h"
 #include "PDEInterface.h"
 
 // The identifier of the JobLogPDE bundle.
@@ -36,14 +37,6 @@ extern "C" JOBLOG_EXPORT void* JobLogPluginFactory(CFAllocatorRef allocator, CFU
 // the caller, who releases it. -9530 when no pane can be had.
 OSStatus JobLogPrologue(PMPDEContext* context, OSType* creator, CFStringRef* userOptionKind,
                         CFStringRef* title, UInt32* maxH, UInt32* maxV);
-
-// What a commit asks of the text of one of the pane's fields.
-enum FieldTest {
-    kNotTested,
-    kNotEmpty,           // any text but the empty one
-    kKeepsRule,          // the field's characters and length
-    kKeepsRuleWhenGiven  // the empty text, or one that keeps the rule
-};
 
 // One text field of the pane and its rule: its control, the characters and
 // the length it takes (typed, pasted, read from the ticket and committed
@@ -159,7 +152,7 @@ class CJobLogPDE : public CPDEPlugin {
     Boolean CheckEntries(const Fields& fields, Entries* entries);
     // Copies the field's text into *text and tests it as asked; the field's
     // alert when it fails.
-    Boolean CheckField(const JobLogField& field, FieldTest test, CFStringRef* text);
+    Boolean CheckField(const JobLogField& field, PaneFieldTest test, CFStringRef* text);
     // Writes every entry into the print-settings ticket.
     void WriteEntries(PMTicketRef settingsRef, const Fields& fields, const Entries& entries);
     // The caution alert of a failed test, with its beep.

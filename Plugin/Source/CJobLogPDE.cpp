@@ -20,17 +20,12 @@ const OSStatus kDontSwitchPane = -9531;     // a test failed: the user stays in 
 const UInt32 kMaxH = 150;
 const UInt32 kMaxV = 270;
 
-// The password's length, which depends on the printer model.
-const SInt16 kPasswordMinChars = 4;
-const SInt16 kShortPasswordMaxChars = 4;
-const SInt16 kLongPasswordMaxChars = 8;
-
 // Print settings written with this creator (the text fields' own keys are
 // in their table, GetFields); printer information read.
-#define kCreator CFSTR("com.zelvo.printingmanager")
-#define kEnableUserCodeKey CFSTR("com.zelvo.pm.EnableUserCode")
-#define kJobTypeKey CFSTR("com.zelvo.pm.JobType")
-#define kTimeZoneKey CFSTR("com.zelvo.pm.TimeZone")
+#define kCreator CFSTR(TICKET_CREATOR)
+#define kEnableUserCodeKey CFSTR(TICKET_ENABLE_USER_CODE)
+#define kJobTypeKey CFSTR(OPTION_JOB_TYPE)
+#define kTimeZoneKey CFSTR(OPTION_TIME_ZONE)
 #define kMakeAndModelKey CFSTR("com.apple.print.PrinterInfo.PMMakeAndModelName")
 
 ControlID JobLogControlID(SInt32 id) {
@@ -56,44 +51,33 @@ Boolean IsEmpty(CFStringRef text) {
     return text == NULL || CFStringGetLength(text) == 0;
 }
 
-// One job type: its ticket value, its summary text (the key of its
-// localization) with the translator's note, the fields it enables (and, for
-// the file name, lists in the summary), and what a commit asks of the user
-// ID and the password.
-struct JobType {
+// The row of the item (the job types' one table); any item that names no
+// job type is Normal Print.
+const JobType& JobTypeOf(SInt16 item) {
+    return *jobTypeOfMenuItem(item);
+}
+
+// The texts of each row as constant strings, which CFSTR makes of literals
+// alone: the table's own, through its X macro.
+struct JobTypeTexts {
     SInt16 item;
     CFStringRef ticketValue;
     CFStringRef summaryKey;
-    CFStringRef summaryComment;
-    Boolean usesPassword;
-    Boolean usesFileName;
-    FieldTest userID;
-    FieldTest password;
+    CFStringRef summaryNote;
 };
 
-const JobType kJobTypes[] = {
-    {kJobTypeNormalPrint, CFSTR("Normal"), CFSTR("Normal Print"), CFSTR("Summary-Normal Print"),
-     false, false, kKeepsRule, kNotTested},
-    {kJobTypeSamplePrint, CFSTR("Sample Print"), CFSTR("Sample Print"),
-     CFSTR("Summary-Sample Print"), false, false, kNotEmpty, kNotTested},
-    {kJobTypeLockedPrint, CFSTR("Locked Print"), CFSTR("Locked Print"),
-     CFSTR("Summary-Locked Print"), true, false, kNotEmpty, kKeepsRule},
-    {kJobTypePausedPrint, CFSTR("Paused Print"), CFSTR("Paused Print"),
-     CFSTR("Summary-Paused Print"), false, true, kNotEmpty, kKeepsRuleWhenGiven},
-    {kJobTypeSavedPrint, CFSTR("Saved Print"), CFSTR("Saved Print"), CFSTR("Summary-Saved Print"),
-     true, true, kNotEmpty, kKeepsRuleWhenGiven},
-    {kJobTypeSaveDocumentPrint, CFSTR("Save Document Print"), CFSTR("Save Document Print"),
-     CFSTR("Summary-Sav2 Print"), true, true, kNotEmpty, kKeepsRuleWhenGiven},
-    {kJobTypeDocumentServer, CFSTR("Document Server"), CFSTR("Document Server"),
-     CFSTR("Summary-Document Server"), true, true, kKeepsRule, kKeepsRuleWhenGiven},
-};
+#define JOB_TYPE_TEXTS(code, item, keyword, value, name, takesPassword, isStored, needsFileName, \
+                       needsDocumentServer, userIDTest, passwordTest, summaryNote)               \
+    {item, CFSTR(value), CFSTR(name), CFSTR(summaryNote)},
+const JobTypeTexts kJobTypeTexts[] = {JOB_TYPE_ROWS(JOB_TYPE_TEXTS)};
+#undef JOB_TYPE_TEXTS
 
-// The row of the item; any item that names no job type is Normal Print.
-const JobType& JobTypeOf(SInt16 item) {
-    for (const JobType& jobType : kJobTypes) {
-        if (jobType.item == item) return jobType;
+const JobTypeTexts& TextsOf(SInt16 item) {
+    const SInt16 known = JobTypeOf(item).menu_item;
+    for (const JobTypeTexts& texts : kJobTypeTexts) {
+        if (texts.item == known) return texts;
     }
-    return JobTypeOf(kJobTypeNormalPrint);
+    return kJobTypeTexts[0];
 }
 
 Boolean ModelCapability(CFDictionaryRef modelInfo, CFStringRef key) {
@@ -205,17 +189,17 @@ CJobLogPDE::Fields CJobLogPDE::GetFields() {
     SInt16 minPasswordLen = 0, maxPasswordLen = 0;
     GetMinMaxPasswordLen(&minPasswordLen, &maxPasswordLen);
     return {{
-        {&mUserIDEditText, kUserIDEditTextID, CEditText::AlphaNumericFilter, 0, 8,
-         CFSTR("com.zelvo.pm.UserID"), CFSTR("Enter a valid User ID"),
+        {&mUserIDEditText, kUserIDEditTextID, CEditText::AlphaNumericFilter, 0, USER_ID_MAX_LENGTH,
+         CFSTR(OPTION_USER_ID), CFSTR("Enter a valid User ID"),
          CFSTR("Alert-Displayed when user ID is invalid.")},
         {&mPasswordEditText, kPasswordEditTextID, CEditText::NumericFilter, minPasswordLen,
-         maxPasswordLen, CFSTR("com.zelvo.pm.Password"), CFSTR("Enter a valid Password"),
+         maxPasswordLen, CFSTR(OPTION_PASSWORD), CFSTR("Enter a valid Password"),
          CFSTR("Alert-Displayed when password is invalid.")},
-        {&mUserCodeEditText, kUserCodeEditTextID, CEditText::NumericFilter, 0, 8,
-         CFSTR("com.zelvo.pm.UserCode"), CFSTR("Enter a valid User Code"),
+        {&mUserCodeEditText, kUserCodeEditTextID, CEditText::NumericFilter, 0, USER_CODE_MAX_LENGTH,
+         CFSTR(OPTION_USER_CODE), CFSTR("Enter a valid User Code"),
          CFSTR("Alert-Displayed when user code is invalid.")},
-        {&mFileNameEditText, kFileNameEditTextID, CEditText::AlphaNumericFilter, 0, 16,
-         CFSTR("com.zelvo.pm.FileName"), CFSTR("Enter a valid File Name"),
+        {&mFileNameEditText, kFileNameEditTextID, CEditText::AlphaNumericFilter, 0,
+         FILE_NAME_MAX_LENGTH, CFSTR(OPTION_FILE_NAME), CFSTR("Enter a valid File Name"),
          CFSTR("Alert-Displayed when file name is invalid.")},
     }};
 }
@@ -293,10 +277,10 @@ OSStatus CJobLogPDE::OnCloseUI() {
 
 void CJobLogPDE::UpdateUIState() {
     const JobType& jobType = JobTypeOf(GetControlValue(mJobTypeCtrl));
-    SetEnabled(mPasswordEditText.GetControlRef(), jobType.usesPassword);
-    SetEnabled(mPasswordLabelCtrl, jobType.usesPassword);
-    SetEnabled(mFileNameEditText.GetControlRef(), jobType.usesFileName);
-    SetEnabled(mFileNameLabelCtrl, jobType.usesFileName);
+    SetEnabled(mPasswordEditText.GetControlRef(), jobType.takes_password);
+    SetEnabled(mPasswordLabelCtrl, jobType.takes_password);
+    SetEnabled(mFileNameEditText.GetControlRef(), jobType.needs_file_name);
+    SetEnabled(mFileNameLabelCtrl, jobType.needs_file_name);
 
     const Boolean userCode = GetControlValue(mEnableUserCodeCtrl) != 0;
     SetEnabled(mUserCodeEditText.GetControlRef(), userCode);
@@ -402,30 +386,33 @@ OSStatus CJobLogPDE::UIToTicket(PMPrintSession session) {
 Boolean CJobLogPDE::CheckEntries(const Fields& fields, Entries* entries) {
     entries->jobType = GetControlValue(mJobTypeCtrl);
     const JobType& jobType = JobTypeOf(entries->jobType);
-    Boolean valid = CheckField(fields[kUserIDField], jobType.userID, &entries->texts[kUserIDField]);
+    Boolean valid =
+        CheckField(fields[kUserIDField], jobType.pane_user_id_test, &entries->texts[kUserIDField]);
     if (valid) {
-        valid =
-            CheckField(fields[kPasswordField], jobType.password, &entries->texts[kPasswordField]);
+        valid = CheckField(fields[kPasswordField], jobType.pane_password_test,
+                           &entries->texts[kPasswordField]);
     }
     entries->enableUserCode = (GetControlValue(mEnableUserCodeCtrl) & 0xFF) != 0;
-    if (!CheckField(fields[kUserCodeField], entries->enableUserCode ? kKeepsRule : kNotTested,
+    if (!CheckField(fields[kUserCodeField],
+                    entries->enableUserCode ? PANE_KEEPS_RULE : PANE_NOT_TESTED,
                     &entries->texts[kUserCodeField])) {
         valid = false;
     }
     if (valid) {
-        valid = CheckField(fields[kFileNameField], kKeepsRule, &entries->texts[kFileNameField]);
+        valid =
+            CheckField(fields[kFileNameField], PANE_KEEPS_RULE, &entries->texts[kFileNameField]);
     }
     return valid;
 }
 
-Boolean CJobLogPDE::CheckField(const JobLogField& field, FieldTest test, CFStringRef* text) {
+Boolean CJobLogPDE::CheckField(const JobLogField& field, PaneFieldTest test, CFStringRef* text) {
     *text = field.editText->CopyTextAsCFString();  // NULL counts as empty
     Boolean valid = true;
     switch (test) {
-        case kNotTested: break;
-        case kNotEmpty: valid = !IsEmpty(*text); break;
-        case kKeepsRule: valid = KeepsRule(field, *text); break;
-        case kKeepsRuleWhenGiven: valid = IsEmpty(*text) || KeepsRule(field, *text); break;
+        case PANE_NOT_TESTED: break;
+        case PANE_NOT_EMPTY: valid = !IsEmpty(*text); break;
+        case PANE_KEEPS_RULE: valid = KeepsRule(field, *text); break;
+        case PANE_KEEPS_RULE_WHEN_GIVEN: valid = IsEmpty(*text) || KeepsRule(field, *text); break;
     }
     if (!valid) ShowAlert(field.alertKey, field.alertComment);
     return valid;
@@ -458,8 +445,8 @@ void CJobLogPDE::WriteEntries(PMTicketRef settingsRef, const Fields& fields,
 // ---- The summary ----
 
 CFStringRef CJobLogPDE::CopyJobTypeSummary(SInt16 menuItemNo) {
-    const JobType& jobType = JobTypeOf(menuItemNo);
-    return CopyLocalizedString(jobType.summaryKey, jobType.summaryComment);
+    const JobTypeTexts& texts = TextsOf(menuItemNo);
+    return CopyLocalizedString(texts.summaryKey, texts.summaryNote);
 }
 
 void CJobLogPDE::AppendSummaryPair(CFMutableArrayRef titleArray, CFMutableArrayRef summaryArray,
@@ -478,7 +465,7 @@ OSStatus CJobLogPDE::GetSummaryText(CFMutableArrayRef titleArray, CFMutableArray
     const SInt16 menuItemNo = GetControlValue(mJobTypeCtrl);
     AppendSummaryPair(titleArray, summaryArray, CFSTR("Job Type"), CFSTR("Summary-Job Type"),
                       CopyJobTypeSummary(menuItemNo));
-    if (JobTypeOf(menuItemNo).usesFileName) {
+    if (JobTypeOf(menuItemNo).needs_file_name) {
         AppendSummaryPair(titleArray, summaryArray, CFSTR("File Name"), CFSTR("Summary-File Name"),
                           mFileNameEditText.CopyTextAsCFString());
     }
@@ -494,14 +481,14 @@ OSStatus CJobLogPDE::GetSummaryText(CFMutableArrayRef titleArray, CFMutableArray
 // ---- Job rules ----
 
 CFStringRef CJobLogPDE::GetJobTypeAsCFString(SInt16 menuItemNo) {
-    return JobTypeOf(menuItemNo).ticketValue;
+    return TextsOf(menuItemNo).ticketValue;
 }
 
 SInt16 CJobLogPDE::GetJobTypeAsMenuItem(CFStringRef stringRef) {
     if (stringRef == NULL) return kJobTypeNormalPrint;
-    for (const JobType& jobType : kJobTypes) {
-        if (CFStringCompare(stringRef, jobType.ticketValue, 0) == kCFCompareEqualTo)
-            return jobType.item;
+    for (const JobTypeTexts& texts : kJobTypeTexts) {
+        if (CFStringCompare(stringRef, texts.ticketValue, 0) == kCFCompareEqualTo)
+            return texts.item;
     }
     return kJobTypeNormalPrint;  // any text that names no job type
 }
@@ -517,7 +504,7 @@ Boolean CJobLogPDE::IsValidCode(CFStringRef codeStringRef, CFIndex minChars, CFI
 }
 
 void CJobLogPDE::GetMinMaxPasswordLen(SInt16* minChars, SInt16* maxChars) {
-    if (minChars != NULL) *minChars = kPasswordMinChars;
+    if (minChars != NULL) *minChars = PASSWORD_MIN_DIGITS;
     if (maxChars != NULL)
-        *maxChars = mLongPasswordSupport ? kLongPasswordMaxChars : kShortPasswordMaxChars;
+        *maxChars = mLongPasswordSupport ? LONG_PASSWORD_MAX_DIGITS : SHORT_PASSWORD_MAX_DIGITS;
 }
