@@ -8,7 +8,13 @@
 # joblogfilter; a capture backend keeps what the printer would receive, and
 # Ghostscript, playing a printer of this line, shows what it makes of it. The
 # password is one of the job's private values: the job's owner reads it back
-# from the scheduler, another user does not. The scheduler is stopped at the end.
+# from the scheduler, another user does not.
+# Then what a Linux user lives with a queue that asks for the PIN (the joblog
+# backend in front of the capture backend): a job printed with lp and no PIN
+# waits, and nothing of it reaches the printer; joblog-pin gives it its PIN on
+# standard input, and the printer receives a Locked Print job with it. cupsd
+# keeps a job's PIN only when it runs as root: as another user the demo says
+# so and leaves that part out. The scheduler is stopped at the end.
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,20 +22,25 @@ build=$(cd "${1:-$root/build/release}" && pwd)
 pdehost=$build/Host/pdehost
 bundle=$build/Plugin/JobLogPDE.plugin
 filter=$build/Filter/joblogfilter
+backend=$build/Backend/joblog
+pin_command=$build/Backend/joblog-pin
 ppd=$root/Filter/PPD/zelvo-mf6200ps.ppd
 job=$root/samples/report.ps
 client_zone=Asia/Tokyo
 
-for needed in "$pdehost" "$filter" "$bundle/Contents/Info.plist"; do
+for needed in "$pdehost" "$filter" "$bundle/Contents/Info.plist" "$backend" "$pin_command"; do
   [ -e "$needed" ] || { echo "demo: $needed is missing; build first (make release)" >&2; exit 1; }
 done
 
 source "$root/Tests/Cups/cups-harness.sh"
 trap cups_stop EXIT
 
+# The story's steps, numbered as they come.
+step_number=0
 step() {
+  step_number=$((step_number + 1))
   echo
-  echo "== $*"
+  echo "== $step_number. $*"
 }
 
 indent() {
@@ -37,7 +48,7 @@ indent() {
 }
 
 # ---------------------------------------------------------------------------
-step "1. A private CUPS scheduler with a Zelvo MF 6200 PS queue"
+step "A private CUPS scheduler with a Zelvo MF 6200 PS queue"
 cups_start "$filter"
 cups_add_queue mfp "$ppd"
 model=$(cups_printer_attribute mfp printer-make-and-model)
@@ -46,7 +57,7 @@ echo "   lpadmin -p mfp -E -v capture:... -P Filter/PPD/zelvo-mf6200ps.ppd"
 echo "   the queue's make and model, by which the print dialog picks its extensions: \"$model\""
 
 # ---------------------------------------------------------------------------
-step "2. The user sets up the job in the print dialog's Job Log pane"
+step "The user sets up the job in the print dialog's Job Log pane"
 echo "   pdehost plays the print dialog, in the client's zone (TZ=$client_zone). What the user"
 echo "   does, line by line (pdehost>), and what the dialog answers below each line:"
 echo
@@ -93,7 +104,7 @@ grep -qx 'commit result=0 alerts=0' <<< "$answer" && [ -n "$options" ] ||
   cups_fail "the pane did not commit its settings"
 
 # ---------------------------------------------------------------------------
-step "3. The job goes to the queue with the pane's options"
+step "The job goes to the queue with the pane's options"
 echo "   lp -d mfp -o '$options' samples/report.ps"
 id=$(cups_print mfp "$job" -o "$options") || exit 1
 cups_wait_jobs "$id"
@@ -106,12 +117,12 @@ echo "   The options cupsd handed its filters, joblogfilter among them (argv[5])
 fold -w 90 -s "$CUPS_OUT/mfp-$id.options" | indent
 
 # ---------------------------------------------------------------------------
-step "4. What the printer receives, up to the document's prolog"
+step "What the printer receives, up to the document's prolog"
 echo "   (CUPS's filters made the job; joblogfilter put the job-control snippet in front of %%BeginProlog)"
 sed -n '1,/^%%BeginProlog/p' "$printed" | indent
 
 # ---------------------------------------------------------------------------
-step "5. Ghostscript as the printer"
+step "Ghostscript as the printer"
 echo "   The job-control requests it received (the time stamp is the client's wall clock in Tokyo,"
 echo "   now $(TZ=$client_zone date '+%Y%m%d%H%M'); this machine's clock, which ran the filter, says $(date '+%Y%m%d%H%M %Z')):"
 gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -sOutputFile="$CUPS_DIR/pages.txt" \
@@ -121,7 +132,7 @@ echo "   and the pages it prints:"
 sed 's/^ */   /' "$CUPS_DIR/pages.txt"
 
 # ---------------------------------------------------------------------------
-step "6. The password stays private"
+step "The password stays private"
 echo "   cupsd.conf: $(grep -m1 'JobPrivateValues' "$CUPS_DIR/cupsd.conf" | sed 's/^ *//')"
 echo "   Get-Job-Attributes for the job's com.zelvo.pm.Password, as its owner and as another user:"
 for requester in "$(id -un)" someone-else; do
@@ -132,6 +143,55 @@ for requester in "$(id -un)" someone-else; do
 done
 
 # ---------------------------------------------------------------------------
-step "7. Stopping the private cupsd"
+step "A queue that asks for the PIN"
+if [ "$(id -u)" -ne 0 ]; then
+  echo "   (left out: cupsd keeps a job's PIN only when it runs as root; run make demo as root)"
+else
+  cups_add_backend "$backend" joblog 0700
+  cups_add_queue_at mfp-locked "joblog:capture:$CUPS_OUT" "$ppd" \
+    -o auth-info-required=username,password
+  echo "   lpadmin -p mfp-locked -E -v joblog:capture:... -P Filter/PPD/zelvo-mf6200ps.ppd \\"
+  echo "     -o auth-info-required=username,password"
+  echo "   The joblog backend (mode 0700, so cupsd runs it as root) in front of the capture backend:"
+  echo "   it holds every job that comes without a PIN, whatever the application."
+
+  # -------------------------------------------------------------------------
+  step "A user prints with lp, without a PIN: the job waits"
+  echo "   lp -d mfp-locked -t 'Q3 report' samples/report.ps"
+  held=$(cups_print mfp-locked "$job" -t 'Q3 report') || exit 1
+  cups_wait_held "$held"
+  echo "   job mfp-locked-$held: $(cups_job_state "$held"), $(cups_job_attribute "$held" job-state-reasons)"
+  echo "   the joblog backend's line in the scheduler's log:"
+  grep -m1 -o "The job waits for its PIN; give it with: joblog-pin $held\$" "$CUPS_DIR/log/error_log" |
+    sed 's/^/   INFO: /'
+  if [ -e "$CUPS_OUT/mfp-locked-$held.prn" ]; then
+    cups_fail "job mfp-locked-$held reached the printer while it waited for its PIN"
+  fi
+  echo "   what the printer received of it: nothing"
+  echo
+  echo "   lpstat -l -o mfp-locked"
+  lpstat -h "$CUPS_SERVER" -l -o mfp-locked | expand -t 4 | sed 's/ *$//' | indent
+  echo
+  echo "   joblog-pin                   (the user's jobs that wait for their PIN)"
+  "$pin_command" | indent
+
+  # -------------------------------------------------------------------------
+  step "joblog-pin gives the job its PIN; the printer receives a Locked Print job"
+  echo "   The PIN on standard input (never an argument: every local user can read those), the"
+  echo "   user ID with -u (at a terminal joblog-pin asks for both, the PIN without echo):"
+  echo "   printf '%s\n' 2580 | joblog-pin -u alice $held"
+  printf '%s\n' 2580 | "$pin_command" -u alice "$held" 2>&1 | indent
+  cups_wait_jobs "$held"
+  state=$(cups_job_state "$held")
+  echo "   job mfp-locked-$held: $state"
+  [ "$state" = completed ] || cups_fail "job mfp-locked-$held did not complete with its PIN"
+  echo
+  echo "   Ghostscript as the printer, the job-control requests it received:"
+  gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -sOutputFile=/dev/null \
+    "$root/Tests/Ghostscript/printer-prelude.ps" "$CUPS_OUT/mfp-locked-$held.prn" | indent
+fi
+
+# ---------------------------------------------------------------------------
+step "Stopping the private cupsd"
 cups_stop
 echo "   stopped; its directory is removed"
