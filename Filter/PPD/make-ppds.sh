@@ -8,7 +8,8 @@
 # "Job Log" option group is written once. The group offers what the pane
 # offers for the model: the Document Server job type only on printers with a
 # document server, passwords of 4 digits or of 4 to 8 digits. The checked-in
-# PPDs must be what this script writes (ctest -R cups.ppd-generated).
+# PPDs must be what this script writes (ctest -R cups.ppds), and what it
+# writes must keep the job options' contract (ctest -L joboptions).
 set -euo pipefail
 out=${1:-$(cd "$(dirname "$0")" && pwd)}
 

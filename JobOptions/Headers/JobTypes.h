@@ -31,9 +31,9 @@ enum {
 // What the pane asks of a field when it commits the job's values.
 enum PaneFieldTest {
     PANE_NOT_TESTED,
-    PANE_NOT_EMPTY,                 // any text but the empty one
-    PANE_KEEPS_RULE,                // the field's characters and length
-    PANE_KEEPS_RULE_WHEN_GIVEN      // the empty text, or one that keeps the rule
+    PANE_NOT_EMPTY,             // any text but the empty one
+    PANE_KEEPS_RULE,            // the field's characters and length
+    PANE_KEEPS_RULE_WHEN_GIVEN  // the empty text, or one that keeps the rule
 };
 
 // The table, one row per job type in the order of the pane's popup, as an
@@ -42,22 +42,22 @@ enum PaneFieldTest {
 // name in words, takes a password, is stored (may go without a password),
 // needs a file name, needs a document server, the pane's test of the user
 // ID, of the password, the translator's note on the pane's summary text).
-#define JOB_TYPE_ROWS(X)                                                                         \
+#define JOB_TYPE_ROWS(X)                                                                          \
     X(JOB_TYPE_NORMAL_PRINT, kJobTypeNormalPrint, "Normal", "Normal", "Normal Print", 0, 0, 0, 0, \
-      PANE_KEEPS_RULE, PANE_NOT_TESTED, "Summary-Normal Print")                                  \
-    X(JOB_TYPE_SAMPLE_PRINT, kJobTypeSamplePrint, "SamplePrint", "Sample Print", "Sample Print", \
-      0, 0, 0, 0, PANE_NOT_EMPTY, PANE_NOT_TESTED, "Summary-Sample Print")                       \
-    X(JOB_TYPE_LOCKED_PRINT, kJobTypeLockedPrint, "LockedPrint", "Locked Print", "Locked Print", \
-      1, 0, 0, 0, PANE_NOT_EMPTY, PANE_KEEPS_RULE, "Summary-Locked Print")                       \
-    X(JOB_TYPE_PAUSED_PRINT, kJobTypePausedPrint, "PausedPrint", "Paused Print", "Paused Print", \
-      0, 0, 1, 0, PANE_NOT_EMPTY, PANE_KEEPS_RULE_WHEN_GIVEN, "Summary-Paused Print")            \
+      PANE_KEEPS_RULE, PANE_NOT_TESTED, "Summary-Normal Print")                                   \
+    X(JOB_TYPE_SAMPLE_PRINT, kJobTypeSamplePrint, "SamplePrint", "Sample Print", "Sample Print",  \
+      0, 0, 0, 0, PANE_NOT_EMPTY, PANE_NOT_TESTED, "Summary-Sample Print")                        \
+    X(JOB_TYPE_LOCKED_PRINT, kJobTypeLockedPrint, "LockedPrint", "Locked Print", "Locked Print",  \
+      1, 0, 0, 0, PANE_NOT_EMPTY, PANE_KEEPS_RULE, "Summary-Locked Print")                        \
+    X(JOB_TYPE_PAUSED_PRINT, kJobTypePausedPrint, "PausedPrint", "Paused Print", "Paused Print",  \
+      0, 0, 1, 0, PANE_NOT_EMPTY, PANE_KEEPS_RULE_WHEN_GIVEN, "Summary-Paused Print")             \
     X(JOB_TYPE_SAVED_PRINT, kJobTypeSavedPrint, "SavedPrint", "Saved Print", "Saved Print", 1, 1, \
-      1, 0, PANE_NOT_EMPTY, PANE_KEEPS_RULE_WHEN_GIVEN, "Summary-Saved Print")                   \
-    X(JOB_TYPE_SAVE_DOCUMENT_PRINT, kJobTypeSaveDocumentPrint, "SaveDocumentPrint",              \
-      "Save Document Print", "Save Document Print", 1, 1, 1, 0, PANE_NOT_EMPTY,                  \
-      PANE_KEEPS_RULE_WHEN_GIVEN, "Summary-Sav2 Print")                                          \
-    X(JOB_TYPE_DOCUMENT_SERVER, kJobTypeDocumentServer, "DocumentServer", "Document Server",     \
-      "Document Server", 1, 1, 1, 1, PANE_KEEPS_RULE, PANE_KEEPS_RULE_WHEN_GIVEN,                \
+      1, 0, PANE_NOT_EMPTY, PANE_KEEPS_RULE_WHEN_GIVEN, "Summary-Saved Print")                    \
+    X(JOB_TYPE_SAVE_DOCUMENT_PRINT, kJobTypeSaveDocumentPrint, "SaveDocumentPrint",               \
+      "Save Document Print", "Save Document Print", 1, 1, 1, 0, PANE_NOT_EMPTY,                   \
+      PANE_KEEPS_RULE_WHEN_GIVEN, "Summary-Sav2 Print")                                           \
+    X(JOB_TYPE_DOCUMENT_SERVER, kJobTypeDocumentServer, "DocumentServer", "Document Server",      \
+      "Document Server", 1, 1, 1, 1, PANE_KEEPS_RULE, PANE_KEEPS_RULE_WHEN_GIVEN,                 \
       "Summary-Document Server")
 
 typedef struct JobType {

@@ -10,8 +10,8 @@
 #include <initializer_list>
 
 JobValues jobValuesOf(int num_options, cups_option_t* options, const char* requesting_user) {
-    return JobValues{num_options, options, 0, nullptr, requesting_user, nullptr, 0, nullptr,
-                     nullptr};
+    return JobValues{num_options, options, 0,       nullptr, requesting_user,
+                     nullptr,     0,       nullptr, nullptr};
 }
 
 void fileNameFromTitle(const char* title, const char* job_id, char* file_name) {
@@ -125,7 +125,7 @@ static const char* billingCode(const char* billing) {
     if (billing == nullptr) return nullptr;
     size_t digits = strspn(billing, "0123456789");
     return digits >= 1 && digits <= USER_CODE_MAX_LENGTH && billing[digits] == '\0' ? billing
-                                                                                     : nullptr;
+                                                                                    : nullptr;
 }
 
 static int isHeldJob(const JobValues* values) {
