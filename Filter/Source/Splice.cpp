@@ -193,55 +193,97 @@ static int compareCarried(const Splice* splice, const Block* block, const char* 
     return COMPARE_MATCH;
 }
 
-// Searches one block for the first marker line and the job's first line of
-// code, whichever comes first. At the marker the snippet is spliced in. A job
-// whose first code is a snippet of this filter's went through it before (a
-// scheduler before this one ran it) and goes on unchanged. Otherwise a held
-// job's search ends at its first code: the block is held and the job goes on
-// as one without a marker; a Normal job's search goes on. A marker or a
-// snippet split across two blocks is completed from the next.
-static int searchBlock(Splice* splice, Block* block) {
-    const char* code = firstCode(splice, block);
-    const char* head_of_line = nextCandidate(block, nullptr);
-    for (;;) {
-        const char* end_of_data = block->data + block->length - 1;
-        if (head_of_line != nullptr && (code == nullptr || head_of_line < code)) {
-            int comparison = compareWithSearchString(head_of_line, end_of_data, SEARCH_STRING);
-            if (comparison == COMPARE_MATCH)
-                return spliceAtMarker(splice, block, head_of_line) != 0 ? SEARCH_FAILED
-                                                                        : SEARCH_MARKER;
-            // A partial marker at the block's start: the input ended inside it.
-            if (comparison == COMPARE_PARTIAL && head_of_line == block->data) break;
-            if (comparison == COMPARE_MISMATCH) {
-                head_of_line = nextCandidate(block, head_of_line);
-                continue;
-            }
-        } else if (code != nullptr) {
-            int holds_lock;
-            int comparison = compareCarried(splice, block, code, &holds_lock);
-            if (comparison == COMPARE_MATCH) return carriedSnippet(splice, block, holds_lock);
-            // A snippet longer than a block is none this filter writes.
-            if (comparison == COMPARE_MISMATCH || code == block->data) {
-                splice->first_code_seen = 1;
-                if (splice->is_held_job)
-                    return holdBytes(&splice->held, block->data, block->length) != 0
-                               ? SEARCH_FAILED
-                               : SEARCH_NO_MARKER;
-                head_of_line = nextCandidate(block, code);
-                code = nullptr;
-                continue;
-            }
-            head_of_line = code;
-        } else {
-            break;
-        }
-        // A marker or a snippet that the block's end cut off.
-        if (refillFrom(splice, block, head_of_line) != 0) return SEARCH_FAILED;
-        code = firstCode(splice, block);
-        head_of_line = nextCandidate(block, nullptr);
+// Where the search stands in a block: the next line head that could hold the
+// marker, the job's first line of code while it has not been looked at, and
+// where the block's end cut off whichever of them was compared last.
+typedef struct Cursor {
+    const char* head_of_line;
+    const char* code;
+    const char* cut_off;
+} Cursor;
+
+static Cursor startOfBlock(const Splice* splice, const Block* block) {
+    return Cursor{nextCandidate(block, nullptr), firstCode(splice, block), nullptr};
+}
+
+// What the search meets next in the block: a line head that could hold the
+// marker, the first code (which comes first), or nothing more.
+enum NextInBlock { NEXT_LINE_HEAD, NEXT_FIRST_CODE, NEXT_NOTHING };
+
+static NextInBlock nextInBlock(const Cursor* cursor) {
+    if (cursor->head_of_line != nullptr &&
+        (cursor->code == nullptr || cursor->head_of_line < cursor->code))
+        return NEXT_LINE_HEAD;
+    return cursor->code != nullptr ? NEXT_FIRST_CODE : NEXT_NOTHING;
+}
+
+// How a step of the search ends besides the SearchResults: on in the same
+// block, or at a piece the block's end cut off.
+#define STEP_ON_IN_BLOCK (-1)
+#define STEP_CUT_OFF (-2)
+
+// At a line head: the marker, where the snippet goes in; or on to the next
+// line head. A marker cut off at the block's start is the input's end.
+static int atLineHead(Splice* splice, Block* block, Cursor* cursor) {
+    const char* end_of_data = block->data + block->length - 1;
+    switch (compareWithSearchString(cursor->head_of_line, end_of_data, SEARCH_STRING)) {
+        case COMPARE_MATCH:
+            return spliceAtMarker(splice, block, cursor->head_of_line) != 0 ? SEARCH_FAILED
+                                                                            : SEARCH_MARKER;
+        case COMPARE_MISMATCH:
+            cursor->head_of_line = nextCandidate(block, cursor->head_of_line);
+            return STEP_ON_IN_BLOCK;
+        default:
+            if (cursor->head_of_line == block->data) return SEARCH_GO_ON;
+            cursor->cut_off = cursor->head_of_line;
+            return STEP_CUT_OFF;
     }
-    return writeBeforeMarker(splice, block->data, block->length) != 0 ? SEARCH_FAILED
-                                                                      : SEARCH_GO_ON;
+}
+
+// At the job's first code: a snippet the job carries, which decides the job;
+// a held job's search ends (the snippet goes after its first line); a Normal
+// job's goes on past it. A snippet longer than a block is none this filter
+// writes.
+static int atFirstCode(Splice* splice, Block* block, Cursor* cursor) {
+    int holds_lock;
+    int comparison = compareCarried(splice, block, cursor->code, &holds_lock);
+    if (comparison == COMPARE_MATCH) return carriedSnippet(splice, block, holds_lock);
+    if (comparison == COMPARE_PARTIAL && cursor->code != block->data) {
+        cursor->cut_off = cursor->code;
+        return STEP_CUT_OFF;
+    }
+    splice->first_code_seen = 1;
+    if (splice->is_held_job)
+        return holdBytes(&splice->held, block->data, block->length) != 0 ? SEARCH_FAILED
+                                                                         : SEARCH_NO_MARKER;
+    cursor->head_of_line = nextCandidate(block, cursor->code);
+    cursor->code = nullptr;
+    return STEP_ON_IN_BLOCK;
+}
+
+// Searches one block for the first marker line and the job's first line of
+// code, whichever comes first, one step at a time. A piece the block's end
+// cut off (a marker, a snippet) is completed from the next block. A block
+// with neither goes on (or is held) whole.
+static int searchBlock(Splice* splice, Block* block) {
+    Cursor cursor = startOfBlock(splice, block);
+    for (;;) {
+        int step;
+        switch (nextInBlock(&cursor)) {
+            case NEXT_LINE_HEAD: step = atLineHead(splice, block, &cursor); break;
+            case NEXT_FIRST_CODE: step = atFirstCode(splice, block, &cursor); break;
+            default: step = SEARCH_GO_ON; break;
+        }
+        if (step == STEP_CUT_OFF) {
+            if (refillFrom(splice, block, cursor.cut_off) != 0) return SEARCH_FAILED;
+            cursor = startOfBlock(splice, block);
+        } else if (step == SEARCH_GO_ON) {
+            return writeBeforeMarker(splice, block->data, block->length) != 0 ? SEARCH_FAILED
+                                                                              : SEARCH_GO_ON;
+        } else if (step != STEP_ON_IN_BLOCK) {
+            return step;
+        }
+    }
 }
 
 // Copies the job block by block up to the first marker line, writes the
@@ -288,9 +330,9 @@ int discardJob(FILE* src) {
         return 1;
     }
     int result = 0;
-    size_t input_block_num;
+    size_t bytes_read;
     while (result == 0 && !feof(src))
-        result = readBlock(buf_for_input, INPUT_BLOCK_SIZE, src, &input_block_num);
+        result = readBlock(buf_for_input, INPUT_BLOCK_SIZE, src, &bytes_read);
     free(buf_for_input);
     return result;
 }
@@ -305,9 +347,9 @@ static int passOnUnchanged(Splice* splice) {
 // After the marker (or the end of the input) the job is copied as it comes.
 static int copyPhase(FILE* src, FILE* dest, char* buf_for_input) {
     while (!feof(src)) {
-        size_t input_block_num;
-        if (readBlock(buf_for_input, INPUT_BLOCK_SIZE, src, &input_block_num) != 0) return 1;
-        if (writePiece(buf_for_input, input_block_num, dest) != 0) return 1;
+        size_t bytes_read;
+        if (readBlock(buf_for_input, INPUT_BLOCK_SIZE, src, &bytes_read) != 0) return 1;
+        if (writePiece(buf_for_input, bytes_read, dest) != 0) return 1;
     }
     return 0;
 }
