@@ -36,13 +36,14 @@ test_tools=(clang-format lintian cups locales)
 # test program built with its headers and QtTest) and LibreOffice Writer,
 # under a virtual X server, with a font to draw and print with; the CUPS web
 # interface in headless Chromium driven by Selenium; xdotool to answer the
-# PIN prompt Chromium's print service puts up.
+# PIN prompt Chromium's print service puts up, and pgrep to see that service
+# come and go.
 gui=(
   xvfb xauth fonts-dejavu-core
   libgtk-3-dev libgtk-4-dev
   qtbase5-dev
   libreoffice-writer
-  chromium chromium-driver python3-selenium xdotool
+  chromium chromium-driver python3-selenium xdotool procps
 )
 
 packages=()
