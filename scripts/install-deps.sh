@@ -37,17 +37,17 @@ test_tools=(clang-format lintian cups locales)
 # KDE Plasma 6 is Qt 6) and LibreOffice Writer,
 # under a virtual X server, with a font to draw and print with; the CUPS web
 # interface in headless Chromium driven by Selenium; xdotool to answer the
-# PIN prompt Chromium's print service puts up; KDE's print queue window
-# (print-manager), which gives a waiting job its PIN, with the session and
-# system buses it needs (dbus), read and driven through the accessibility bus
-# (at-spi2-core) from Python (python3-gi with AT-SPI's bindings, and GDK's
-# for screenshots).
+# PIN prompt Chromium's print service puts up, and pgrep to see that service
+# come and go; KDE's print queue window (print-manager), which gives a
+# waiting job its PIN, with the session and system buses it needs (dbus),
+# read and driven through the accessibility bus (at-spi2-core) from Python
+# (python3-gi with AT-SPI's bindings, and GDK's for screenshots).
 gui=(
   xvfb xauth fonts-dejavu-core
   libgtk-3-dev libgtk-4-dev
   qtbase5-dev qt6-base-dev
   libreoffice-writer
-  chromium chromium-driver python3-selenium xdotool
+  chromium chromium-driver python3-selenium xdotool procps
   print-manager dbus at-spi2-core python3-gi gir1.2-atspi-2.0 gir1.2-gtk-3.0
 )
 

@@ -80,6 +80,12 @@ tar -C "$system" --numeric-owner -xpf "$pristine"
 # What a freshly installed machine has and a chroot does not: a resolver, a
 # /dev, /proc and /sys; and no service is to start (cups would).
 cp -L /etc/resolv.conf "$system/etc/resolv.conf"
+# Debian's installer adds the release's security and updates suites, and
+# debootstrap only the release: Chromium, for one, is updated through the
+# security suite alone, and the one of Debian 12's release now and then
+# loses a kiosk print (its print service misses the queue in GTK's list).
+printf 'deb %s %s main\n' "$mirror" "$release" "$mirror-security" "$release-security" \
+  "$mirror" "$release-updates" > "$system/etc/apt/sources.list"
 printf '#!/bin/sh\n# test-bare.sh: no service starts in this chroot\nexit 101\n' > "$system/usr/sbin/policy-rc.d"
 chmod 0755 "$system/usr/sbin/policy-rc.d"
 # The system's own directory as a mount point of its own, a private one:

@@ -9,7 +9,10 @@
 #   -         expects no prompt
 #   pin:PIN   types PIN and presses Return (OK)
 #   ok        presses Return, the Password left empty
-#   ignore    leaves the prompt until it closes by itself; the session ends
+#   ignore    leaves the prompt until it closes by itself
+# Each step waits for what it needs: the print to start (the print service
+# runs), the prompt, the print to end (the print service has ended; Chromium
+# itself stays open). The session ends with the print, or with Chromium.
 # Each step is a line on standard output ("prompt: shown"); a fault is a
 # "FAIL:" line and ends the session.
 #
@@ -18,23 +21,51 @@ page=${1:?the page}
 answer=${2:?what the user does at the prompt}
 prompt_name='^Authentication$'
 
+# Chromium's print service in this session (the session of xvfb-run's own).
+print_service_runs() {
+  pgrep -s 0 -f -- '--utility-sub-type=printing\.' > /dev/null
+}
+
+browser_runs() {
+  kill -0 "$browser" 2> /dev/null
+}
+
+# The visible prompt's window, if there is one. xdotool gives up at once when
+# a window it looks at goes away meanwhile (Chromium opens and closes several
+# as it starts): the callers ask again.
+prompt_window() {
+  xdotool search --onlyvisible --name "$prompt_name" 2> /dev/null | head -n 1
+}
+
+end_session() {
+  kill "$browser" 2> /dev/null
+  wait "$browser"
+  exit "$1"
+}
+
+echo "browser: $(chromium --version 2> /dev/null)"
 chromium --no-sandbox --kiosk-printing --no-first-run --user-data-dir="$HOME/chromium.$$" \
   "file://$page" &
 browser=$!
+
+# The page calls print() once it has loaded.
+until print_service_runs; do
+  browser_runs || { echo "FAIL: Chromium ended before it printed"; exit 1; }
+  sleep 0.2
+done
+echo "print: started"
+
 if [ "$answer" != - ]; then
-  # xdotool's search gives up at once when a window it looks at goes away
-  # meanwhile (Chromium opens and closes several as it starts): search again
-  # until the prompt shows or the minute is over.
-  deadline=$((SECONDS + 60)) prompt=
-  while [ -z "$prompt" ] && [ "$SECONDS" -lt "$deadline" ]; do
-    prompt=$(timeout $((deadline - SECONDS)) xdotool search --sync --onlyvisible \
-      --name "$prompt_name" 2> /dev/null | head -n 1)
-    [ -n "$prompt" ] || sleep 0.5
+  # GTK puts the prompt up in the print service: once that has ended, no
+  # prompt will come.
+  prompt=$(prompt_window)
+  while [ -z "$prompt" ] && print_service_runs; do
+    sleep 0.2
+    prompt=$(prompt_window)
   done
   if [ -z "$prompt" ]; then
-    echo "FAIL: no prompt for the PIN in 60 s"
-    kill "$browser"
-    exit 1
+    echo "FAIL: Chromium's print ended with no prompt for the PIN"
+    end_session 1
   fi
   echo "prompt: shown"
   shown=$SECONDS
@@ -45,17 +76,17 @@ if [ "$answer" != - ]; then
       ;;
     ok) xdotool windowfocus --sync "$prompt" && xdotool key Return ;;
     ignore)
-      while xdotool search --onlyvisible --name "$prompt_name" > /dev/null; do sleep 0.5; done
+      while [ -n "$(prompt_window)" ]; do sleep 0.5; done
       echo "prompt: closed by itself after $((SECONDS - shown)) s"
-      kill "$browser"
-      exit 0
       ;;
     *)
       echo "FAIL: no such answer: $answer"
-      kill "$browser"
-      exit 1
+      end_session 1
       ;;
   esac || echo "FAIL: xdotool cannot answer the prompt"
-  echo "prompt: answered (${answer%%:*})"
+  [ "$answer" = ignore ] || echo "prompt: answered (${answer%%:*})"
 fi
-wait "$browser"
+
+while print_service_runs && browser_runs; do sleep 0.2; done
+echo "print: ended"
+end_session 0

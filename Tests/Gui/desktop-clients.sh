@@ -8,9 +8,10 @@
 #                       Chromium prints a page titled TITLE without its
 #                       preview (--kiosk-printing) to the user's default
 #                       queue, under Xvfb, and is stopped once the job has
-#                       reached cupsd; ANSWER is what the user does at a
-#                       prompt for the queue's auth-info (chromium-kiosk.sh).
-#                       Sets CHROMIUM_JOB (empty when no job came) and
+#                       reached cupsd, or else once Chromium's print is over;
+#                       ANSWER is what the user does at a prompt for the
+#                       queue's auth-info (chromium-kiosk.sh). Sets
+#                       CHROMIUM_JOB (empty when no job came) and
 #                       CHROMIUM_LOG, where the session told its steps.
 
 soffice_as_user() {
@@ -26,10 +27,12 @@ DESKTOP_CLIENTS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 CHROMIUM_RUNS=0
 
 chromium_print() {
-  local title=$1 answer=${2:--} page session known id ended deadline=$((SECONDS + 90))
+  local title=$1 answer=${2:--} page session known id ended
   command -v chromium > /dev/null || cups_fail "chromium is missing (scripts/install-deps.sh installs it)"
   [ "$answer" = - ] || command -v xdotool > /dev/null ||
     cups_fail "xdotool is missing (Debian package xdotool): it answers the prompt in Chromium"
+  command -v pgrep > /dev/null ||
+    cups_fail "pgrep is missing (Debian package procps): it sees Chromium's print service come and go"
   CHROMIUM_RUNS=$((CHROMIUM_RUNS + 1))
   page=$DESKTOP_HOME/page-$CHROMIUM_RUNS.html
   printf '%s\n' "<html><head><title>$title</title></head><body><p>A web page</p>" \
@@ -43,9 +46,9 @@ chromium_print() {
     > "$CHROMIUM_LOG" 2>&1 &
   CUPS_CLIENT_GROUP=$!
   CHROMIUM_JOB=
-  # Chromium stays open after printing: the job reaching cupsd, or the
-  # session ending (whatever it sent by then counts), ends the wait.
-  while [ "$SECONDS" -lt "$deadline" ]; do
+  # The job reaching cupsd, or the session ending with the print (whatever
+  # Chromium sent by then is all it sends), ends the wait.
+  while :; do
     kill -0 "$CUPS_CLIENT_GROUP" 2> /dev/null
     ended=$?
     for id in $(cups_job_states | cut -f1); do
