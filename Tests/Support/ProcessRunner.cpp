@@ -1,5 +1,6 @@
-// Pipes on the program's standard streams (or a file for its output), polled
-// together until the program has closed them.
+// Pipes on the program's standard streams (or a file for its output): the
+// program is spawned, its pipes pumped together until it has closed them,
+// then waited for.
 #include "ProcessRunner.h"
 
 #include <fcntl.h>
@@ -35,19 +36,29 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
     throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
 
-}  // namespace
+// The parent's ends of a running program's streams; -1 once closed.
+struct Child {
+    pid_t pid = -1;
+    int input = -1;
+    int output = -1;
+    int errors = -1;
+};
 
-ProcessResult RunProcess(const std::string& path, const std::vector<std::string>& arguments,
-                         const ProcessSetup& setup) {
-    std::vector<std::string> argvStrings = arguments;
-    std::vector<std::string> envStrings;
+// The test's own environment, less the names it leaves out, plus its own.
+std::vector<std::string> Environment(const ProcessSetup& setup) {
+    std::vector<std::string> entries;
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (!IsUnset(*entry, setup.unset)) envStrings.push_back(*entry);
+        if (!IsUnset(*entry, setup.unset)) entries.push_back(*entry);
     }
-    envStrings.insert(envStrings.end(), setup.environment.begin(), setup.environment.end());
-    std::vector<char*> argv = Pointers(argvStrings);
-    std::vector<char*> envp = Pointers(envStrings);
+    entries.insert(entries.end(), setup.environment.begin(), setup.environment.end());
+    return entries;
+}
 
+Child Spawn(const std::string& path, std::vector<std::string> arguments,
+            const ProcessSetup& setup) {
+    std::vector<std::string> environment = Environment(setup);
+    std::vector<char*> argv = Pointers(arguments);
+    std::vector<char*> envp = Pointers(environment);
     int inPipe[2], outPipe[2], errPipe[2];
     if (pipe2(inPipe, O_CLOEXEC) != 0 || pipe2(outPipe, O_CLOEXEC) != 0 ||
         pipe2(errPipe, O_CLOEXEC) != 0)
@@ -71,62 +82,77 @@ ProcessResult RunProcess(const std::string& path, const std::vector<std::string>
     close(outPipe[1]);
     close(errPipe[1]);
     if (outFile >= 0) close(outFile);
+    return Child{pid, inPipe[1], outPipe[0], errPipe[0]};
+}
 
+void CloseInput(Child* child) {
+    close(child->input);
+    child->input = -1;
+}
+
+// Writes what the program's input can take now; closes it when all of it
+// is written or the program stopped reading.
+void FeedInput(Child* child, const std::string& input, size_t* written) {
+    const ssize_t n = write(child->input, input.data() + *written, input.size() - *written);
+    if (n > 0) *written += static_cast<size_t>(n);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (n < 0 || *written == input.size()) CloseInput(child);
+}
+
+// Reads what one of the program's outputs holds now; closes it at its end.
+void Drain(int* fd, std::string* text) {
+    char buffer[65536];
+    const ssize_t n = read(*fd, buffer, sizeof buffer);
+    if (n > 0) {
+        text->append(buffer, static_cast<size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+        close(*fd);
+        *fd = -1;
+    }
+}
+
+// Feeds the input and drains both outputs together, so that neither side
+// can block the other, until the program has closed its outputs.
+void Pump(Child* child, const std::string& input, ProcessResult* result) {
     // A program that stops reading early must not kill the test.
     signal(SIGPIPE, SIG_IGN);
-    ProcessResult result;
-    size_t written = 0;
-    int toChild = inPipe[1];
     // Never more than the pipe takes at once: a blocking write of a large
     // input would wait for the program, which may itself wait for its output
     // to be read.
-    fcntl(toChild, F_SETFL, fcntl(toChild, F_GETFL) | O_NONBLOCK);
-    if (setup.input.empty()) {
-        close(toChild);
-        toChild = -1;
-    }
-    bool outOpen = true, errOpen = true;
-    while (outOpen || errOpen) {
-        pollfd fds[3];
-        nfds_t count = 0;
-        if (outOpen) fds[count++] = {outPipe[0], POLLIN, 0};
-        if (errOpen) fds[count++] = {errPipe[0], POLLIN, 0};
-        if (toChild >= 0) fds[count++] = {toChild, POLLOUT, 0};
-        if (poll(fds, count, -1) < 0) {
+    fcntl(child->input, F_SETFL, fcntl(child->input, F_GETFL) | O_NONBLOCK);
+    if (input.empty()) CloseInput(child);
+    size_t written = 0;
+    while (child->output >= 0 || child->errors >= 0) {
+        pollfd fds[3] = {
+            {child->output, POLLIN, 0}, {child->errors, POLLIN, 0}, {child->input, POLLOUT, 0}};
+        // poll passes over a negative descriptor.
+        if (poll(fds, 3, -1) < 0) {
             if (errno == EINTR) continue;
             Fail("poll");
         }
-        for (nfds_t i = 0; i < count; ++i) {
-            if (fds[i].revents == 0) continue;
-            if (fds[i].fd == toChild) {
-                const ssize_t n =
-                    write(toChild, setup.input.data() + written, setup.input.size() - written);
-                if (n > 0) written += static_cast<size_t>(n);
-                if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-                if (n < 0 || written == setup.input.size()) {
-                    close(toChild);
-                    toChild = -1;
-                }
-                continue;
-            }
-            char buffer[65536];
-            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                (fds[i].fd == outPipe[0] ? result.out : result.err)
-                    .append(buffer, static_cast<size_t>(n));
-            } else if (n == 0 || errno != EINTR) {
-                (fds[i].fd == outPipe[0] ? outOpen : errOpen) = false;
-            }
-        }
+        if (fds[2].revents != 0) FeedInput(child, input, &written);
+        if (fds[0].revents != 0) Drain(&child->output, &result->out);
+        if (fds[1].revents != 0) Drain(&child->errors, &result->err);
     }
-    if (toChild >= 0) close(toChild);
-    close(outPipe[0]);
-    close(errPipe[0]);
+    if (child->input >= 0) CloseInput(child);
+}
 
+// The exit status; -1 when the program did not exit normally.
+int Wait(const Child& child) {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
     }
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::string& path, const std::vector<std::string>& arguments,
+                         const ProcessSetup& setup) {
+    Child child = Spawn(path, arguments, setup);
+    ProcessResult result;
+    Pump(&child, setup.input, &result);
+    result.status = Wait(child);
     return result;
 }
 
