@@ -108,10 +108,9 @@ TEST(PpdContract, EachModelOffersTheJobTypesAndLengthsOfTheContract) {
             {OPTION_USER_ID, "1 string 1 " + std::to_string(USER_ID_MAX_LENGTH)},
             {OPTION_USER_CODE, "1 string 1 " + std::to_string(USER_CODE_MAX_LENGTH)},
             {OPTION_FILE_NAME, "1 string 1 " + std::to_string(FILE_NAME_MAX_LENGTH)},
-            {OPTION_PASSWORD,
-             "1 passcode " + std::to_string(PASSWORD_MIN_DIGITS) + " " +
-                 std::to_string(long_passwords ? LONG_PASSWORD_MAX_DIGITS
-                                               : SHORT_PASSWORD_MAX_DIGITS)},
+            {OPTION_PASSWORD, "1 passcode " + std::to_string(PASSWORD_MIN_DIGITS) + " " +
+                                  std::to_string(long_passwords ? LONG_PASSWORD_MAX_DIGITS
+                                                                : SHORT_PASSWORD_MAX_DIGITS)},
         };
         for (const auto& field : fields)
             EXPECT_EQ(customParameter(ppd, field.option), field.parameter) << field.option;
