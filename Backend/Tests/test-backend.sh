@@ -15,6 +15,7 @@
 set -u
 source "$(dirname "$0")/../../Tests/Cups/checks.sh"
 : "${JOBLOG_BACKEND:?the built joblog}" "${JOBLOG_STANDIN:?the built standin-backend}"
+: "${JOBLOG_FILTER:?the built joblogfilter}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/joblog-backend.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT

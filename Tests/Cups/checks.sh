@@ -1,15 +1,12 @@
-# Checks for the tests that print through the private scheduler, sourced
-# after cups-harness.sh. A failed check is reported with what was expected
-# and what came, and counted; checks_done ends the test, showing the
-# scheduler's error log when anything failed.
+# The checks every test script shares, sourced first (by cups-test.sh where
+# the test prints through a private scheduler). A failed check is reported
+# with what was expected and what came, and counted; checks_done ends the
+# test, showing the scheduler's error log when anything failed.
 #
-# The tests are started by CTest with these in the environment:
-#   JOBLOG_FILTER  the built joblogfilter
-#   JOBLOG_SOURCE  the source tree (PPDs, the sample job, the printer prelude)
-# (The end-to-end tests source these checks too.)
+# The files the checks print and read (the PPDs, the sample job, the printer
+# prelude) are those of the source tree this file is in, JOBLOG_SOURCE.
 
-: "${JOBLOG_FILTER:?the built joblogfilter}"
-: "${JOBLOG_SOURCE:?the source tree}"
+: "${JOBLOG_SOURCE:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
 PPD_LP4100=$JOBLOG_SOURCE/Filter/PPD/zelvo-lp4100ps.ppd
 PPD_MF6200=$JOBLOG_SOURCE/Filter/PPD/zelvo-mf6200ps.ppd
 SAMPLE_PS=$JOBLOG_SOURCE/samples/report.ps
