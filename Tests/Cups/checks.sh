@@ -34,6 +34,15 @@ checks_done() {
   echo "all checks passed"
 }
 
+# skip_unless_root WHY: a test that only root can run ends here for anyone
+# else, with the status CTest counts as skipped where the test's entry says
+# SKIP_RETURN_CODE 77.
+skip_unless_root() {
+  [ "$(id -u)" -ne 0 ] || return 0
+  echo "SKIP: $*"
+  exit 77
+}
+
 # The sample job as PDF, made fresh from the PostScript sample.
 make_sample_pdf() {
   ps2pdf "$SAMPLE_PS" "$1" || cups_fail "ps2pdf cannot make $1"

@@ -19,6 +19,7 @@
 source "$(dirname "$0")/cups-test.sh"
 source "$here/../Gui/ordinary-user.sh"
 source "$here/locked-queue.sh"
+locked_queue_start
 cups_add_queue_at open "$LOCKED_URI" "$PPD_MF6200"
 cups_add_queue reference "$PPD_MF6200"
 user_setup

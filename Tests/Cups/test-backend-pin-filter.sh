@@ -5,10 +5,9 @@
 # the printer cannot take (letters, too short) ends the job with the
 # filter's error line, and nothing of it reaches the printer. While the job
 # waits, neither it nor its queue shows a filter's error line.
-# cupsd keeps a job's auth-info only when it runs as root: skipped otherwise.
 source "$(dirname "$0")/cups-test.sh"
-
 source "$here/locked-queue.sh"
+locked_queue_start
 
 # pin_cases: name, PIN, what the printer receives (or "none").
 pin_cases=(

@@ -10,9 +10,9 @@
 #   it, nor the scheduler's log, which writes AUTH_P**** in its place;
 # - Get-Job-Attributes, as the job's owner or as another user, never shows
 #   it (there is no auth-info among a job's attributes).
-# cupsd keeps a job's auth-info only when it runs as root: skipped otherwise.
 source "$(dirname "$0")/cups-test.sh"
 source "$here/locked-queue.sh"
+locked_queue_start
 spool=$CUPS_DIR/spool
 owner=$(id -un)
 stranger=joblog-stranger

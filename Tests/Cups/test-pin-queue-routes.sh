@@ -9,10 +9,10 @@
 # forms, and joblog-pin given closed descriptors and a NUL before the real
 # PIN; some jobs get their PIN only after a restart of the scheduler. The
 # wrapped backend is never handed the PIN.
-# cupsd keeps a job's auth-info only when it runs as root: skipped otherwise.
 source "$(dirname "$0")/cups-test.sh"
 source "$here/../Gui/ordinary-user.sh"
 source "$here/locked-queue.sh"
+locked_queue_start
 user_setup
 pin_command=$(user_copy "$JOBLOG_PIN")
 PIN=73519024

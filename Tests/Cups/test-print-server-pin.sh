@@ -11,14 +11,9 @@
 #   with the model's PPD: the job waits on the desktop, joblog-pin there
 #   releases it, and the server's printer receives the desktop's request, a
 #   Locked Print job with that PIN.
-# cupsd keeps a job's auth-info only when it runs as root: skipped otherwise.
 source "$(dirname "$0")/cups-test.sh"
 source "$here/print-server.sh"
-: "${JOBLOG_BACKEND:?the built joblog}" "${JOBLOG_PIN:?the built joblog-pin}"
-if [ "$(id -u)" -ne 0 ]; then
-  echo "SKIP: cupsd keeps the PIN of a job only when it runs as root"
-  exit 77
-fi
+source "$here/locked-queue.sh"
 PIN=26051
 login=$(id -un)
 

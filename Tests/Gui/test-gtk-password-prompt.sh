@@ -24,13 +24,7 @@ toolkit=${2:?gtk or gtk4, which names the screenshots}
 : "${JOBLOG_ARTIFACTS:?where the screenshots go}"
 
 require_xvfb
-# cupsd keeps the auth-info that comes with a job only when it runs as
-# root: a scheduler run by any other user drops it (save_auth_info, in its
-# ipp.c), and the job would reach the filter without the PIN.
-[ "$(id -u)" -eq 0 ] ||
-  cups_fail "cupsd hands a job its auth-info only when it runs as root: run this test as root"
-
-: "${JOBLOG_BACKEND:?the built joblog}"
+source "$here/../Cups/locked-queue.sh"
 cups_start "$JOBLOG_FILTER"
 # Locked queues, printing through joblog to a backend that writes down what
 # cupsd told the job of the secret, and what each asks for.

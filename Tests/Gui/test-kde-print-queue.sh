@@ -25,7 +25,6 @@
 #   job-hold-until-specified; the window still offers Authenticate, which
 #   prints it, and Resume, after which it waits for its PIN as before.
 # Screenshots go to $JOBLOG_ARTIFACTS/screenshots as kde-*.png.
-# cupsd keeps a job's auth-info only when it runs as root: skipped otherwise.
 source "$(dirname "$0")/../Cups/cups-test.sh"
 source "$here/ordinary-user.sh"
 source "$here/job-checks.sh"
@@ -45,8 +44,7 @@ done
 
 CUPS_SYSTEM_BUS=Yes
 source "$here/../Cups/locked-queue.sh"
-cups_add_queue_at pin-only "$LOCKED_URI" "$PPD_MF6200" -o printer-error-policy=abort-job \
-  -o auth-info-required=password
+locked_queue_start pin-only
 user_setup
 user=$DESKTOP_USER
 sample=$(user_copy "$SAMPLE_PS") || exit 1

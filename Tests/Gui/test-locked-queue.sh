@@ -16,7 +16,6 @@
 # or else the login name. A prompt left unanswered closes by itself when
 # Chromium ends its print service, and its job is lost: nothing reaches
 # cupsd.
-# cupsd keeps a job's auth-info only when it runs as root: skipped otherwise.
 #
 #   test-locked-queue.sh QT-PRINT-DIALOG QT6-PRINT-DIALOG
 source "$(dirname "$0")/../Cups/cups-test.sh"
@@ -28,8 +27,7 @@ declare -A qt_program=([qt]=${1:?the qt-print-dialog program}
 
 require_xvfb
 source "$here/../Cups/locked-queue.sh"
-cups_add_queue_at pin-only "$LOCKED_URI" "$PPD_MF6200" -o printer-error-policy=abort-job \
-  -o auth-info-required=password
+locked_queue_start pin-only
 user_setup
 user=$DESKTOP_USER
 for client in "${!qt_program[@]}"; do

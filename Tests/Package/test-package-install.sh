@@ -18,10 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/package.sh"
 source "$JOBLOG_SOURCE/Tests/Cups/cups-harness.sh"
 
-if [ "$(id -u)" -ne 0 ]; then
-  echo "SKIP: installing a package needs root"
-  exit 77
-fi
+skip_unless_root "installing a package needs root"
 # The package goes into a system of its own made from this machine's
 # (isolated-root.sh), so that neither this machine's dpkg nor its CUPS sees
 # it: installing it runs cups's trigger, which asks the scheduler on
