@@ -12,6 +12,13 @@
 #                           password alone
 #   auth_file QUEUE ID      the file in which capture-auth wrote what a job's
 #                           backend was handed
+#   give_pin [--as-user] JOB PIN [-u USER-ID]
+#                           joblog-pin gives JOB its PIN on standard input,
+#                           run by the test's own user at the current
+#                           scheduler or, with --as-user, by the desktop user
+#                           (ordinary-user.sh) with USER_PIN, that user's copy
+#                           of joblog-pin; fails the check unless joblog-pin
+#                           says the job goes on
 : "${JOBLOG_BACKEND:?the built joblog}" "${JOBLOG_PIN:?the built joblog-pin}"
 skip_unless_root "cupsd keeps the PIN of a job only when it runs as root"
 
@@ -28,4 +35,16 @@ locked_queue_start() {
 
 auth_file() {
   echo "$CUPS_OUT/$1-$2.auth"
+}
+
+give_pin() {
+  local run=("$JOBLOG_PIN")
+  if [ "$1" = --as-user ]; then
+    run=(as_user "$USER_PIN")
+    shift
+  fi
+  local job=$1 pin=$2
+  shift 2
+  check_eq "joblog-pin ${*:+$* }$job at $CUPS_SERVER" "Job ${job##*-} goes on with its PIN" \
+    "$(printf '%s\n' "$pin" | "${run[@]}" "$@" "$job" 2>&1)"
 }

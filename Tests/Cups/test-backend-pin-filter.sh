@@ -34,8 +34,7 @@ check_eq "the queue's message, while its jobs wait" "" \
   "$(cups_printer_attribute locked printer-state-message)"
 for row in "${pin_cases[@]}"; do
   IFS='|' read -r name pin _ <<< "$row"
-  printf '%s\n' "$pin" | CUPS_SERVER=$CUPS_SERVER "$JOBLOG_PIN" -u alice "${job_of[$name]}" > /dev/null ||
-    cups_fail "joblog-pin ${job_of[$name]} refused"
+  give_pin "${job_of[$name]}" "$pin" -u alice
 done
 cups_wait_jobs "${job_of[@]}"
 latest=$(minute_in "")

@@ -40,16 +40,11 @@ check_attributes() {
   done
 }
 
-give_pin() {
-  printf '%s\n' "$PIN" | CUPS_SERVER=$CUPS_SERVER "$JOBLOG_PIN" "$1" > /dev/null ||
-    cups_fail "joblog-pin $1 refused"
-}
-
 job=$(cups_print locked "$SAMPLE_PS") || exit 1
 cups_wait_held "$job"
 check_eq "held: the job's auth file" "" "$(cd "$spool" && ls -d a0* 2> /dev/null)"
 
-give_pin "$job"
+give_pin "$job" "$PIN"
 cups_wait_jobs "$job"
 check_eq "completed: state" completed "${CUPS_JOB_STATE[$job]}"
 check_eq "completed: the spool's files that hold the PIN" "" "$(files_with_pin)"
@@ -61,7 +56,7 @@ check_attributes "completed" "$job"
 # job is canceled.
 stopped=$(cups_print locked "$SAMPLE_PS" -o com.zelvo.pm.EnableUserCode..b.=True) || exit 1
 cups_wait_held "$stopped"
-give_pin "$stopped"
+give_pin "$stopped" "$PIN"
 cups_wait_jobs "$stopped"
 check_eq "stopped by its filter: state" processing-stopped "${CUPS_JOB_STATE[$stopped]}"
 auth=$(printf 'a%05d' "$stopped")

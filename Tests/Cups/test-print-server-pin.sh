@@ -30,15 +30,6 @@ desktop_queue driverless everywhere office-locked
 cups_add_queue_at asks-here "joblog:ipp://$SERVER_AT/printers/office" "$PPD_MF6200" \
   -o printer-error-policy=abort-job -o auth-info-required=password
 
-# give_pin SCHEDULER JOB: joblog-pin on that scheduler, the PIN from its
-# standard input.
-give_pin() {
-  local at=$SERVER_AT
-  [ "$1" = server ] || at=$CUPS_SERVER
-  check_eq "joblog-pin on the $1 for job $2" "Job $2 goes on with its PIN" \
-    "$(printf '%s\n' "$PIN" | CUPS_SERVER=$at "$JOBLOG_PIN" "$2" 2>&1)"
-}
-
 earliest=$(minute_in "")
 declare -A desktop_job
 for queue in classic driverless asks-here; do
@@ -50,7 +41,7 @@ done
 # and the server holds both, in the order they came.
 cups_wait_held "${desktop_job[asks-here]}"
 cups_wait_jobs "${desktop_job[classic]}" "${desktop_job[driverless]}"
-give_pin desktop "${desktop_job[asks-here]}"
+give_pin "${desktop_job[asks-here]}" "$PIN"
 cups_wait_jobs "${desktop_job[asks-here]}"
 for queue in classic driverless asks-here; do
   check_eq "desktop job of $queue: state" completed "${CUPS_JOB_STATE[${desktop_job[$queue]}]}"
@@ -63,8 +54,8 @@ for id in 1 2; do
   check_eq "server job $id: why it is held" cups-held-for-authentication \
     "$(cups_job_attribute "$id" job-state-reasons)"
 done
-give_pin server "${server_job[classic]:-}"
-give_pin server "${server_job[driverless]:-}"
+give_pin "${server_job[classic]:-}" "$PIN"
+give_pin "${server_job[driverless]:-}" "$PIN"
 cups_wait_jobs 1 2 3
 latest=$(minute_in "")
 

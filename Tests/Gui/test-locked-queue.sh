@@ -33,7 +33,7 @@ user=$DESKTOP_USER
 for client in "${!qt_program[@]}"; do
   qt_program[$client]=$(user_copy "${qt_program[$client]}") || exit 1
 done
-pin_command=$(user_copy "$JOBLOG_PIN") || exit 1
+USER_PIN=$(user_copy "$JOBLOG_PIN") || exit 1
 
 # Name | client | document title | queue ("locked" asks for a user name and
 # a password, "pin-only" for the password) | what the user does at the
@@ -104,16 +104,15 @@ done
 echo "lpstat -o as $user, while the jobs wait:"
 as_user lpstat -o
 check_eq "joblog-pin as $user: the jobs that wait" "$(printf '%s\n' "${expected_list[@]}" | sort)" \
-  "$(as_user "$pin_command" | sort)"
+  "$(as_user "$USER_PIN" | sort)"
 
 # The same user gives each its PIN.
 for row in "${cases[@]}"; do
   IFS='|' read -r name _ title _ _ user_id pin _ <<< "$row"
   [ "$user_id" != never ] || continue
-  id=${JOB_OF[$title]} args=()
+  args=()
   [ "$user_id" = - ] || args=(-u "$user_id")
-  check_eq "$name: joblog-pin ${args[*]} $id" "Job $id goes on with its PIN" \
-    "$(printf '%s\n' "$pin" | as_user "$pin_command" "${args[@]}" "$id" 2>&1)"
+  give_pin --as-user "${JOB_OF[$title]}" "$pin" "${args[@]}"
 done
 cups_wait_jobs "${JOB_OF[@]}"
 latest=$(minute_in "")
