@@ -7,7 +7,7 @@
 # job-billing (digits, empty, a project name), per-user defaults passed on as
 # typed; a held job without a user ID held under the job's user, one without
 # a file name named after its title. No row ever gets "Custom" to the printer.
-source "$(dirname "$0")/../Cups/cups-test.sh"
+source "$(dirname "$0")/cups-test.sh"
 
 cups_start "$JOBLOG_FILTER"
 # office: the MF 6200 as shipped; custom: its user ID's default is the bare
