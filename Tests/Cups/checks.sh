@@ -93,6 +93,12 @@ expected_requests() {
   esac
 }
 
+# The same, on standard output: a table's expected report.
+printer_requests() {
+  expected_requests "$@"
+  printf '%s\n' "$EXPECTED"
+}
+
 # printer_reports DIR JOB...: what printer_report tells of each job, into
 # DIR/N for the Nth job, from one Ghostscript for all of them (it starts
 # slower than it reads a job); each job runs in a save and restore of its
@@ -153,6 +159,65 @@ check_stamps() {
     rest=${rest#*"${BASH_REMATCH[0]}"}
   done
   REPORT=$stamped$rest
+}
+
+# check_report WHAT EXPECTED EARLIEST LATEST: REPORT (printer_report's, or
+# one of printer_reports') has its time stamps between the two minutes and
+# is otherwise EXPECTED (expected_requests); returns whether it is.
+check_report() {
+  local what=$1 expected=$2 earliest=$3 latest=$4
+  check_stamps "$what" "$earliest" "$latest"
+  check_eq "$what: what the printer received" "$expected" "$REPORT"
+}
+
+# check_printer_received WHAT FILE EXPECTED EARLIEST LATEST: what a printer
+# of this line reports of FILE passes check_report.
+check_printer_received() {
+  local what=$1 file=$2
+  shift 2
+  printer_report "$file"
+  check_report "$what" "$@"
+}
+
+# check_printed WHAT QUEUE ID EXPECTED EARLIEST LATEST: job ID on QUEUE
+# completed (CUPS_JOB_STATE, cups_wait_jobs's) and its printer received
+# EXPECTED; returns whether both hold.
+check_printed() {
+  local what=$1 queue=$2 id=$3
+  shift 3
+  check_eq "$what: job state" completed "${CUPS_JOB_STATE[$id]:-}" || return
+  check_printer_received "$what" "$(captured "$queue" "$id")" "$@"
+}
+
+# check_given WHAT QUEUE ID OPTION...: the filter of job ID on QUEUE was given
+# each OPTION, a word of its options argument as cupsd wrote it (the capture
+# backend keeps it beside the job).
+check_given() {
+  local what=$1 file=$CUPS_OUT/$2-$3.options options option
+  shift 3
+  options=" $(cat "$file" 2> /dev/null) "
+  for option in "$@"; do
+    [[ $options == *" $option "* ]] ||
+      check_fail "$what: the filter was not given $option; its options were:$options"
+  done
+}
+
+# check_stopped WHAT ID QUEUE MESSAGE: the job stopped with MESSAGE as its
+# state message, and the printer received nothing of the document.
+check_stopped() {
+  local what=$1 id=$2 queue=$3 message=$4
+  check_eq "$what: job state" processing-stopped "${CUPS_JOB_STATE[$id]:-}"
+  check_eq "$what: the job's message" "$message" "$(cups_job_attribute "$id" job-printer-state-message)"
+  check_no_document "$what" "$(captured "$queue" "$id")"
+}
+
+# check_no_document WHAT FILE: what the printer received of a job that
+# failed, if anything, holds no prolog, no request and no page.
+check_no_document() {
+  local what=$1 out=$2
+  if [ -f "$out" ] && grep -a -q -E '^%%BeginProlog|setuserinfo|showpage' "$out"; then
+    check_fail "$what: the printer received part of the document:"$'\n'"$(head -n 30 "$out")"
+  fi
 }
 
 # What two jobs may differ in besides the snippet, left out before they are

@@ -26,6 +26,7 @@ user_setup
 USER_PIN=$(user_copy "$JOBLOG_PIN") || exit 1
 sample=$(user_copy "$SAMPLE_PS") || exit 1
 PIN=73519024
+earliest=$(minute_in "")
 
 # lp_as USER QUEUE [lp options]: the sample printed by USER (the desktop
 # user, or the test's own, who prints as cups_print does); echoes the job's ID.
@@ -47,9 +48,7 @@ check_released() {
   check_eq "$what: what the wrapped backend was handed" "AUTH_INFO_REQUIRED=username,password
 user=lp" "$(cat "$(auth_file locked "$job")")"
   expected_requests "Locked Print" "$user_id" "" "$PIN" ""
-  printer_report "$(captured locked "$job")"
-  check_eq "$what: what the printer received" "$EXPECTED" \
-    "$(sed 's/time=([0-9]*)/time=(STAMP)/g' <<< "$REPORT")"
+  check_printer_received "$what" "$(captured locked "$job")" "$EXPECTED" "$earliest" "$(minute_in "")"
 }
 
 # Held: the reason, the backend's word on it, and nothing printed.

@@ -9,10 +9,9 @@ source "$(dirname "$0")/cups-test.sh"
 source "$here/locked-queue.sh"
 locked_queue_start
 
-# pin_cases: name, PIN, what the printer receives (or "none").
+# pin_cases: name, PIN, whether the printer receives the job.
 pin_cases=(
-  "digits|73519024|PRINTER setuserinfo userid=(alice) usercode=() time=(STAMP)
-PRINTER secureprint userid=(alice) time=(STAMP) password=(73519024)"
+  "digits|73519024|printed"
   "letters|abcd|none"
   "too-short|12|none"
 )
@@ -40,14 +39,11 @@ cups_wait_jobs "${job_of[@]}"
 latest=$(minute_in "")
 
 for row in "${pin_cases[@]}"; do
-  name=${row%%|*} expected=${row#*|}
-  pin=${expected%%|*} expected=${expected#*|}
+  IFS='|' read -r name pin printed <<< "$row"
   job=${job_of[$name]}
-  if [ "$expected" != none ]; then
-    check_eq "$name: state" completed "${CUPS_JOB_STATE[$job]}" || continue
-    printer_report "$(captured locked "$job")"
-    check_stamps "$name" "$earliest" "$latest"
-    check_eq "$name: what the printer received" "$expected" "$REPORT"
+  if [ "$printed" = printed ]; then
+    expected_requests "Locked Print" alice "" "$pin" ""
+    check_printed "$name" locked "$job" "$EXPECTED" "$earliest" "$latest"
     continue
   fi
   check_eq "$name: state" processing-stopped "${CUPS_JOB_STATE[$job]}"

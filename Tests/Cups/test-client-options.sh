@@ -20,38 +20,32 @@ grep -q '^\*Defaultcom.zelvo.pm.UserID: Custom$' "$CUPS_DIR/custom-default.ppd" 
 cups_add_queue custom "$CUPS_DIR/custom-default.ppd"
 
 user=carol
-set_info() { echo "PRINTER setuserinfo userid=($1) usercode=($2) time=(STAMP)"; }
-proof() { echo "PRINTER proofprint userid=($1) time=(STAMP)"; }
-secure() { echo "PRINTER secureprint userid=($1) time=(STAMP) password=($2)"; }
-paused() { echo "PRINTER SetJobType JobType=(3) UserID=($1) Time=(STAMP) JobID=($2)"; }
-saved() { echo "PRINTER SetJobType JobType=(3) UserID=($1) Time=(STAMP) Password=($2) JobID=($3) Save=(1) Public=(false)"; }
-stored() { echo "PRINTER storedprint userid=($1) time=(STAMP) password=($2) filename=($3)"; }
-nl=$'\n'
 
 # Name | queue | title | options as the client sent them (the filter's
-# options argument; one lp -o each) | what the printer receives, or the
-# filter's error line. JOBID stands for the job's ID.
+# options argument; one lp -o each) | what the printer receives
+# (expected_requests), or the filter's error line. JOBID stands for the
+# job's ID.
 rows=(
-  "Qt: Sample Print, the User ID item|office|Report|com.zelvo.pm.JobType=SamplePrint com.zelvo.pm.UserID=Custom job-billing=|$(set_info $user '')$nl$(proof $user)"
-  "Qt: Sample Print, User ID Custom.|office|Report|com.zelvo.pm.JobType=SamplePrint com.zelvo.pm.UserID=Custom. job-billing=|$(set_info $user '')$nl$(proof $user)"
-  "Qt: Normal, the user's defaults mangled|office|Report|com.zelvo.pm.UserID=Custom com.zelvo.pm.Password=Custom job-billing=|$(set_info '' '')"
+  "Qt: Sample Print, the User ID item|office|Report|com.zelvo.pm.JobType=SamplePrint com.zelvo.pm.UserID=Custom job-billing=|$(printer_requests "Sample Print" $user "" "" "")"
+  "Qt: Sample Print, User ID Custom.|office|Report|com.zelvo.pm.JobType=SamplePrint com.zelvo.pm.UserID=Custom. job-billing=|$(printer_requests "Sample Print" $user "" "" "")"
+  "Qt: Normal, the user's defaults mangled|office|Report|com.zelvo.pm.UserID=Custom com.zelvo.pm.Password=Custom job-billing=|$(printer_requests Normal "" "" "" "")"
   "Qt: Locked Print, the Password item|office|Report|com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=Custom com.zelvo.pm.Password=Custom job-billing=|ERROR: A Locked Print job needs a password in com.zelvo.pm.Password; print it again with one"
-  "Qt: Paused Print of Q3 report.odt|office|Q3 report.odt|com.zelvo.pm.JobType=PausedPrint com.zelvo.pm.FileName=Custom job-billing=|$(set_info $user '')$nl$(paused $user Q3reportodt)"
-  "Document Server, a title of 16 and more|office|Quarterly report for the board.pdf|com.zelvo.pm.JobType=DocumentServer com.zelvo.pm.Password=Custom.1234|$(set_info $user '')$nl$(stored $user 1234 Quarterlyreportf)"
-  "Saved Print, a title of one digit among others|office|§ – (2)|com.zelvo.pm.JobType=SavedPrint com.zelvo.pm.Password=Custom.1234|$(set_info $user '')$nl$(saved $user 1234 2)"
-  "Saved Print, a title of nothing to keep|office|§ – ()|com.zelvo.pm.JobType=SavedPrint com.zelvo.pm.Password=Custom.1234 com.zelvo.pm.FileName=Custom.|$(set_info $user '')$nl$(saved $user 1234 JobJOBID)"
-  "Qt: Billing information 4711|office|Report|job-billing=4711|$(set_info '' 4711)"
-  "Qt: Billing information 12345678|office|Report|job-billing=12345678 com.zelvo.pm.JobType=SamplePrint|$(set_info $user 12345678)$nl$(proof $user)"
-  "Qt: Billing information of 9 digits|office|Report|job-billing=123456789|$(set_info '' '')"
-  "Billing information ProjectX, a project name|office|Report|job-billing=ProjectX|$(set_info '' '')"
-  "billing beside the job's own user code|office|Report|job-billing=4711 com.zelvo.pm.EnableUserCode..b.=True com.zelvo.pm.UserCode=Custom.815|$(set_info '' 815)"
-  "billing beside job-account-id|office|Report|job-billing=4711 job-account-id=42|$(set_info '' 42)"
-  "GTK: Billing info 4711, the Job Log section untouched|office|Report|com.zelvo.pm.JobType=Normal com.zelvo.pm.UserID=Not-Set com.zelvo.pm.Password=Not-Set nocom.zelvo.pm.EnableUserCode..b. com.zelvo.pm.UserCode=Not-Set com.zelvo.pm.FileName=Not-Set job-billing=4711|$(set_info '' 4711)"
-  "LibreOffice: Locked Print typed|office|Report|com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=Custom.alice com.zelvo.pm.Password=Custom.1234 com.zelvo.pm.EnableUserCode..b.=True com.zelvo.pm.UserCode=Custom.4711|$(set_info alice 4711)$nl$(secure alice 1234)"
-  "LibreOffice: Sample Print, the typed values dropped|office|Report|com.zelvo.pm.JobType=SamplePrint|$(set_info $user '')$nl$(proof $user)"
-  "per-user defaults passed on as typed|office|Report|com.zelvo.pm.UserID=alice com.zelvo.pm.EnableUserCode..b.=True com.zelvo.pm.UserCode=4711|$(set_info alice 4711)"
-  "a queue whose user ID default is Custom|custom|Report|com.zelvo.pm.JobType=SamplePrint|$(set_info $user '')$nl$(proof $user)"
-  "Normal stays without a user ID|office|Report|com.zelvo.pm.JobType=Normal|$(set_info '' '')"
+  "Qt: Paused Print of Q3 report.odt|office|Q3 report.odt|com.zelvo.pm.JobType=PausedPrint com.zelvo.pm.FileName=Custom job-billing=|$(printer_requests "Paused Print" $user "" "" Q3reportodt)"
+  "Document Server, a title of 16 and more|office|Quarterly report for the board.pdf|com.zelvo.pm.JobType=DocumentServer com.zelvo.pm.Password=Custom.1234|$(printer_requests "Document Server" $user "" 1234 Quarterlyreportf)"
+  "Saved Print, a title of one digit among others|office|§ – (2)|com.zelvo.pm.JobType=SavedPrint com.zelvo.pm.Password=Custom.1234|$(printer_requests "Saved Print" $user "" 1234 2)"
+  "Saved Print, a title of nothing to keep|office|§ – ()|com.zelvo.pm.JobType=SavedPrint com.zelvo.pm.Password=Custom.1234 com.zelvo.pm.FileName=Custom.|$(printer_requests "Saved Print" $user "" 1234 JobJOBID)"
+  "Qt: Billing information 4711|office|Report|job-billing=4711|$(printer_requests Normal "" 4711 "" "")"
+  "Qt: Billing information 12345678|office|Report|job-billing=12345678 com.zelvo.pm.JobType=SamplePrint|$(printer_requests "Sample Print" $user 12345678 "" "")"
+  "Qt: Billing information of 9 digits|office|Report|job-billing=123456789|$(printer_requests Normal "" "" "" "")"
+  "Billing information ProjectX, a project name|office|Report|job-billing=ProjectX|$(printer_requests Normal "" "" "" "")"
+  "billing beside the job's own user code|office|Report|job-billing=4711 com.zelvo.pm.EnableUserCode..b.=True com.zelvo.pm.UserCode=Custom.815|$(printer_requests Normal "" 815 "" "")"
+  "billing beside job-account-id|office|Report|job-billing=4711 job-account-id=42|$(printer_requests Normal "" 42 "" "")"
+  "GTK: Billing info 4711, the Job Log section untouched|office|Report|com.zelvo.pm.JobType=Normal com.zelvo.pm.UserID=Not-Set com.zelvo.pm.Password=Not-Set nocom.zelvo.pm.EnableUserCode..b. com.zelvo.pm.UserCode=Not-Set com.zelvo.pm.FileName=Not-Set job-billing=4711|$(printer_requests Normal "" 4711 "" "")"
+  "LibreOffice: Locked Print typed|office|Report|com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=Custom.alice com.zelvo.pm.Password=Custom.1234 com.zelvo.pm.EnableUserCode..b.=True com.zelvo.pm.UserCode=Custom.4711|$(printer_requests "Locked Print" alice 4711 1234 "")"
+  "LibreOffice: Sample Print, the typed values dropped|office|Report|com.zelvo.pm.JobType=SamplePrint|$(printer_requests "Sample Print" $user "" "" "")"
+  "per-user defaults passed on as typed|office|Report|com.zelvo.pm.UserID=alice com.zelvo.pm.EnableUserCode..b.=True com.zelvo.pm.UserCode=4711|$(printer_requests Normal alice 4711 "" "")"
+  "a queue whose user ID default is Custom|custom|Report|com.zelvo.pm.JobType=SamplePrint|$(printer_requests "Sample Print" $user "" "" "")"
+  "Normal stays without a user ID|office|Report|com.zelvo.pm.JobType=Normal|$(printer_requests Normal "" "" "" "")"
 )
 
 fields() { IFS='|' read -r name queue title options expected <<< "${1%%$'\n'*}"; expected=${1#*"$options|"}; }
@@ -85,27 +79,18 @@ check_row() {
   first=$(head -n 1 "$err")
   if [[ $expected == "ERROR: "* ]]; then
     check_eq "$name, directly: exit status and error line" "1 $expected" "$status $first"
-    grep -a -q -E '^%%BeginProlog|setuserinfo|showpage' "$out" &&
-      check_fail "$name, directly: the printer would receive part of the document"
+    check_no_document "$name, directly" "$out"
   elif check_eq "$name, directly: exit status and standard error" "0 " "$status $first"; then
-    printer_report "$out"
-    check_stamps "$name, directly" "$earliest" "$(minute_in "")"
-    check_eq "$name, directly: what the printer received" "${expected//JOBID/42}" "$REPORT"
+    check_printer_received "$name, directly" "$out" "${expected//JOBID/42}" "$earliest" "$(minute_in "")"
     grep -a -q Custom "$out" && check_fail "$name, directly: \"Custom\" reaches the printer"
   fi
 
   # Through cupsd, as the job lp sent.
   out=$(captured "$queue" "$id")
   if [[ $expected == "ERROR: "* ]]; then
-    check_eq "$name, through cupsd: job state" processing-stopped "${CUPS_JOB_STATE[$id]:-}"
-    check_eq "$name, through cupsd: the job's message" "${expected#ERROR: }" \
-      "$(cups_job_attribute "$id" job-printer-state-message)"
-    [ -f "$out" ] && grep -a -q -E '^%%BeginProlog|setuserinfo|showpage' "$out" &&
-      check_fail "$name, through cupsd: the printer received part of the document"
+    check_stopped "$name, through cupsd" "$id" "$queue" "${expected#ERROR: }"
   elif check_eq "$name, through cupsd: job state" completed "${CUPS_JOB_STATE[$id]:-}"; then
-    printer_report "$out"
-    check_stamps "$name, through cupsd" "$earliest" "$latest"
-    check_eq "$name, through cupsd: what the printer received" "${expected//JOBID/$id}" "$REPORT"
+    check_printer_received "$name, through cupsd" "$out" "${expected//JOBID/$id}" "$earliest" "$latest"
     grep -a -q Custom "$out" && check_fail "$name, through cupsd: \"Custom\" reaches the printer"
   fi
   return 0

@@ -43,9 +43,12 @@ copied_request() {
 copied_request unlocked | home_file copied.ps
 copied_request locked | home_file copied-lock.ps
 
-# What the printer reports of a Locked Print job of USER with PASSWORD.
+# What the printer reports of a Locked Print job of USER with PASSWORD (and
+# USER-CODE), its lines joined by ";" for the table.
 locked() {
-  echo "PRINTER setuserinfo userid=($1) usercode=(${3:-}) time=(STAMP);PRINTER secureprint userid=($1) time=(STAMP) password=($2)"
+  local report
+  report=$(printer_requests "Locked Print" "$1" "${3:-}" "$2" "")
+  echo "${report//$'\n'/;}"
 }
 not_holdable="A Locked Print job must be PostScript with a first line beginning %! to be held; nothing was printed"
 unlocked="The job must be locked, but it carries a Job Log request without a lock; nothing was printed"
@@ -178,9 +181,7 @@ check_case() {
     [ ! -s "$received" ] || check_fail "$name: the printer received $(wc -c < "$received") bytes of job $job"
     return
   fi
-  printer_report "$received"
-  check_stamps "$name" "$earliest" "$latest"
-  check_eq "$name: what the printer received" "${expected//;/$'\n'}" "$REPORT"
+  check_printer_received "$name" "$received" "${expected//;/$'\n'}" "$earliest" "$latest"
 }
 check_each check_case "${cases[@]}"
 

@@ -71,9 +71,7 @@ driverless" "$(server_captures | cut -d ' ' -f 1 | sort)"
 
 while read -r tag file; do
   expected_requests "Locked Print" "$login" "" "$PIN" ""
-  printer_report "$file"
-  check_stamps "$tag" "$earliest" "$latest"
-  check_eq "$tag: what the server's printer received" "$EXPECTED" "$REPORT"
+  check_printer_received "$tag" "$file" "$EXPECTED" "$earliest" "$latest"
   check_request_first "$tag" "$file"
 done < <(server_captures)
 

@@ -85,16 +85,15 @@ check_case() {
   local title queue typed_user password button job_user
   IFS='|' read -r title queue typed_user password button job_user <<< "$1"
   [ "$button" != Cancel ] || return # it has no job: see below
-  local id=${JOB_OF[$title]:-}
-  [ -n "$id" ] || { check_fail "$title: no job reached cupsd"; return; }
+  titled_job "$title" "$title" || return
+  local id=$JOB_ID
   check_eq "$title: the job's owner" "$user" "$(cups_job_attribute "$id" job-originating-user-name)"
-  check_eq "$title: job state" completed "${CUPS_JOB_STATE[$id]:-}" || return
   # Held under the user name of the prompt, or else the login name.
   local held_as=$job_user
   [ "$job_user" != - ] || held_as=$user
-  check_eq "$title: what the wrapped backend was told of the secret" \
-    "AUTH_INFO_REQUIRED=${asks[$queue]}" "$(grep '^AUTH_' "$CUPS_OUT/$queue-$id.auth" 2> /dev/null)"
   check_locked_print "$title" "$queue" "$id" "$held_as" "$password" "$earliest" "$latest"
+  check_eq "$title: what the wrapped backend was told of the secret" \
+    "AUTH_INFO_REQUIRED=${asks[$queue]}" "$(grep '^AUTH_' "$(auth_file "$queue" "$id")" 2> /dev/null)"
 }
 check_each check_case "${cases[@]}"
 

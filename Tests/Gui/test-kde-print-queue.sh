@@ -312,11 +312,9 @@ done
 cups_wait_jobs "${ids[@]}"
 latest=$(minute_in "")
 check_case() {
-  local name title queue user_id pin id
+  local name title queue user_id pin
   IFS='|' read -r name title queue _ _ _ _ _ _ user_id pin <<< "$1"
-  id=${JOB_OF[$title]}
-  check_eq "$name: job $id's state" completed "${CUPS_JOB_STATE[$id]:-}" || return
-  check_locked_print "$name" "$queue" "$id" "$user_id" "$pin" "$earliest" "$latest"
+  check_locked_print "$name" "$queue" "${JOB_OF[$title]}" "$user_id" "$pin" "$earliest" "$latest"
 }
 check_each check_case "${authenticated[@]}"
 

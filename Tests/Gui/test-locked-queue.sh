@@ -118,11 +118,9 @@ cups_wait_jobs "${JOB_OF[@]}"
 latest=$(minute_in "")
 
 check_case() {
-  local name title queue pin user_id id
+  local name title queue pin user_id
   IFS='|' read -r name _ title queue _ _ pin user_id <<< "$1"
-  id=${JOB_OF[$title]}
-  check_eq "$name: job $id's state" completed "${CUPS_JOB_STATE[$id]:-}" || return
-  check_locked_print "$name" "$queue" "$id" "$user_id" "$pin" "$earliest" "$latest"
+  check_locked_print "$name" "$queue" "${JOB_OF[$title]}" "$user_id" "$pin" "$earliest" "$latest"
 }
 check_each check_case "${cases[@]}"
 
