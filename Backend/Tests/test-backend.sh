@@ -15,6 +15,7 @@
 set -u
 source "$(dirname "$0")/../../Tests/Cups/checks.sh"
 : "${JOBLOG_BACKEND:?the built joblog}" "${JOBLOG_STANDIN:?the built standin-backend}"
+: "${JOBLOG_FILTER:?the built joblogfilter}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/joblog-backend.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
@@ -233,12 +234,13 @@ raw="CONTENT_TYPE=application/vnd.cups-raw FINAL_CONTENT_TYPE=application/octet-
 octet="CONTENT_TYPE=application/octet-stream FINAL_CONTENT_TYPE=application/octet-stream"
 pin_queue="PPD=$PPD_MF6200 AUTH_INFO_REQUIRED=username,password"
 not_holdable="ERROR: A Locked Print job must be PostScript with a first line beginning %! to be held; nothing was printed"
-locked_request="PRINTER setuserinfo userid=(alice) usercode=() time=(STAMP);PRINTER secureprint userid=(alice) time=(STAMP) password=(1234)"
+locked_request=$(printer_requests "Locked Print" alice "" 1234 "")
+locked_request=${locked_request//$'\n'/;}
 # Name | environment | options | job (a file of $work) | "file" when the
 # job is argv[6] | exit status | what joblog says | what the printer
 # reports, a ";" between lines ("nothing": no byte reached it)
 raw_cases=(
-  "a raw Normal job|$raw|com.zelvo.pm.UserID=alice|raw.ps||0||PRINTER setuserinfo userid=(alice) usercode=() time=(STAMP)"
+  "a raw Normal job|$raw|com.zelvo.pm.UserID=alice|raw.ps||0||$(printer_requests Normal alice "" "" "")"
   "a raw Locked Print job|$raw|com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=alice com.zelvo.pm.Password=1234|raw.ps||0||$locked_request"
   "a raw job in a file|$raw|com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.Password=1234|raw.ps|file|0||$locked_request"
   "a password alone, of a type CUPS cannot tell|$octet|com.zelvo.pm.Password=1234|raw.ps||0||$locked_request"
@@ -247,6 +249,8 @@ raw_cases=(
   "the PIN given at printing, raw|$raw $pin_queue AUTH_USERNAME=alice AUTH_PASSWORD=1234||raw.ps||0||$locked_request"
   "a PIN of letters given at printing, raw|$raw $pin_queue AUTH_PASSWORD=abcd||raw.ps||5|ERROR: The PIN typed at printing must be 4 to 8 digits for a Locked Print job on this printer; print it again|nothing"
 )
+# run gives joblog no TZ: the filter stamps in the machine's zone.
+earliest=$(minute_in :/etc/localtime)
 for row in "${raw_cases[@]}"; do
   IFS='|' read -r name environment options file as_file status line expected <<< "$row"
   arguments=(42 alice report 1 "$options")
@@ -262,9 +266,8 @@ for row in "${raw_cases[@]}"; do
   if [ "$expected" = nothing ]; then
     check_eq "$name: what reached the printer" "" "$(cat "$work/received")"
   else
-    printer_report "$work/received"
-    check_eq "$name: what the printer reports" "${expected//;/$'\n'}" \
-      "$(sed 's/ime=([0-9]*)/ime=(STAMP)/g' <<< "$REPORT")"
+    check_printer_received "$name" "$work/received" "${expected//;/$'\n'}" "$earliest" \
+      "$(minute_in :/etc/localtime)"
   fi
 done
 printf '%%!PS\nshowpage\n' > "$job"

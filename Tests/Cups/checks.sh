@@ -1,15 +1,12 @@
-# Checks for the tests that print through the private scheduler, sourced
-# after cups-harness.sh. A failed check is reported with what was expected
-# and what came, and counted; checks_done ends the test, showing the
-# scheduler's error log when anything failed.
+# The checks every test script shares, sourced first (by cups-test.sh where
+# the test prints through a private scheduler). A failed check is reported
+# with what was expected and what came, and counted; checks_done ends the
+# test, showing the scheduler's error log when anything failed.
 #
-# The tests are started by CTest with these in the environment:
-#   JOBLOG_FILTER  the built joblogfilter
-#   JOBLOG_SOURCE  the source tree (PPDs, the sample job, the printer prelude)
-# (The end-to-end tests source these checks too.)
+# The files the checks print and read (the PPDs, the sample job, the printer
+# prelude) are those of the source tree this file is in, JOBLOG_SOURCE.
 
-: "${JOBLOG_FILTER:?the built joblogfilter}"
-: "${JOBLOG_SOURCE:?the source tree}"
+: "${JOBLOG_SOURCE:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
 PPD_LP4100=$JOBLOG_SOURCE/Filter/PPD/zelvo-lp4100ps.ppd
 PPD_MF6200=$JOBLOG_SOURCE/Filter/PPD/zelvo-mf6200ps.ppd
 SAMPLE_PS=$JOBLOG_SOURCE/samples/report.ps
@@ -35,6 +32,15 @@ checks_done() {
     exit 1
   fi
   echo "all checks passed"
+}
+
+# skip_unless_root WHY: a test that only root can run ends here for anyone
+# else, with the status CTest counts as skipped where the test's entry says
+# SKIP_RETURN_CODE 77.
+skip_unless_root() {
+  [ "$(id -u)" -ne 0 ] || return 0
+  echo "SKIP: $*"
+  exit 77
 }
 
 # The sample job as PDF, made fresh from the PostScript sample.
@@ -85,6 +91,12 @@ expected_requests() {
       EXPECTED+=$'\n'"PRINTER SetJobType JobType=(3) UserID=($user) Time=(STAMP) Password=($password) JobID=($file) Save=(2) Public=(false)" ;;
     *) cups_fail "expected_requests: no job type '$type'" ;;
   esac
+}
+
+# The same, on standard output: a table's expected report.
+printer_requests() {
+  expected_requests "$@"
+  printf '%s\n' "$EXPECTED"
 }
 
 # printer_reports DIR JOB...: what printer_report tells of each job, into
@@ -147,6 +159,65 @@ check_stamps() {
     rest=${rest#*"${BASH_REMATCH[0]}"}
   done
   REPORT=$stamped$rest
+}
+
+# check_report WHAT EXPECTED EARLIEST LATEST: REPORT (printer_report's, or
+# one of printer_reports') has its time stamps between the two minutes and
+# is otherwise EXPECTED (expected_requests); returns whether it is.
+check_report() {
+  local what=$1 expected=$2 earliest=$3 latest=$4
+  check_stamps "$what" "$earliest" "$latest"
+  check_eq "$what: what the printer received" "$expected" "$REPORT"
+}
+
+# check_printer_received WHAT FILE EXPECTED EARLIEST LATEST: what a printer
+# of this line reports of FILE passes check_report.
+check_printer_received() {
+  local what=$1 file=$2
+  shift 2
+  printer_report "$file"
+  check_report "$what" "$@"
+}
+
+# check_printed WHAT QUEUE ID EXPECTED EARLIEST LATEST: job ID on QUEUE
+# completed (CUPS_JOB_STATE, cups_wait_jobs's) and its printer received
+# EXPECTED; returns whether both hold.
+check_printed() {
+  local what=$1 queue=$2 id=$3
+  shift 3
+  check_eq "$what: job state" completed "${CUPS_JOB_STATE[$id]:-}" || return
+  check_printer_received "$what" "$(captured "$queue" "$id")" "$@"
+}
+
+# check_given WHAT QUEUE ID OPTION...: the filter of job ID on QUEUE was given
+# each OPTION, a word of its options argument as cupsd wrote it (the capture
+# backend keeps it beside the job).
+check_given() {
+  local what=$1 file=$CUPS_OUT/$2-$3.options options option
+  shift 3
+  options=" $(cat "$file" 2> /dev/null) "
+  for option in "$@"; do
+    [[ $options == *" $option "* ]] ||
+      check_fail "$what: the filter was not given $option; its options were:$options"
+  done
+}
+
+# check_stopped WHAT ID QUEUE MESSAGE: the job stopped with MESSAGE as its
+# state message, and the printer received nothing of the document.
+check_stopped() {
+  local what=$1 id=$2 queue=$3 message=$4
+  check_eq "$what: job state" processing-stopped "${CUPS_JOB_STATE[$id]:-}"
+  check_eq "$what: the job's message" "$message" "$(cups_job_attribute "$id" job-printer-state-message)"
+  check_no_document "$what" "$(captured "$queue" "$id")"
+}
+
+# check_no_document WHAT FILE: what the printer received of a job that
+# failed, if anything, holds no prolog, no request and no page.
+check_no_document() {
+  local what=$1 out=$2
+  if [ -f "$out" ] && grep -a -q -E '^%%BeginProlog|setuserinfo|showpage' "$out"; then
+    check_fail "$what: the printer received part of the document:"$'\n'"$(head -n 30 "$out")"
+  fi
 }
 
 # What two jobs may differ in besides the snippet, left out before they are

@@ -40,6 +40,8 @@
 #   cups_stop                stop a running client's process group and the
 #                            scheduler by its PID, and remove CUPS_DIR; the
 #                            same for every scheduler kept (below)
+#   cups_fail WHY            the test cannot go on: says why, shows the
+#                            schedulers' error logs (cups_show_log) and exits 1
 #
 # Two schedulers in one test (a print server and its client): start one,
 # cups_keep NAME, start the other, cups_keep NAME; the globals above are the
@@ -67,18 +69,21 @@ declare -gA CUPS_KEPT=()
 
 # The scheduler's error log, the first place to look when anything fails:
 # its errors and warnings, sanitizer reports from the filter, and the last
-# things that happened to jobs.
+# things that happened to jobs. Every scheduler's: the current one, those
+# kept, and a system's own one whose log is CUPS_SYSTEM_ERROR_LOG (a test
+# that runs the cupsd of a system of its own).
 cups_show_log() {
   local dir
-  cups_show_log_of "$CUPS_DIR"
+  [ -z "$CUPS_DIR" ] || cups_show_error_log "$CUPS_DIR/log/error_log"
   while IFS= read -r dir; do
-    cups_show_log_of "$dir"
+    cups_show_error_log "$dir/log/error_log"
   done < <(cups_kept_dirs)
+  [ -z "${CUPS_SYSTEM_ERROR_LOG:-}" ] || cups_show_error_log "$CUPS_SYSTEM_ERROR_LOG"
 }
 
-cups_show_log_of() {
-  local log=$1/log/error_log
-  [ -n "$1" ] && [ -f "$log" ] || return 0
+cups_show_error_log() {
+  local log=$1
+  [ -f "$log" ] || return 0
   echo "---- cupsd error_log ($log): errors, warnings, sanitizer reports" >&2
   grep -E '^[EWC] |Sanitizer|runtime error' "$log" | tail -n 60 >&2
   echo "---- cupsd error_log: the last lines about jobs" >&2

@@ -5,9 +5,11 @@
 # Sets `here` to the test script's directory, loads the harness and the
 # checks, and stops the scheduler however the test ends: at its exit, and on
 # SIGTERM (CTest's timeout) or SIGINT, which would otherwise end bash without
-# running the exit trap.
+# running the exit trap. CTest gives the test JOBLOG_FILTER, the built
+# joblogfilter, which the scheduler runs (cups_start "$JOBLOG_FILTER").
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+: "${JOBLOG_FILTER:?the built joblogfilter}"
 source "$(dirname "${BASH_SOURCE[0]}")/cups-harness.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 trap cups_stop EXIT

@@ -19,12 +19,14 @@
 source "$(dirname "$0")/cups-test.sh"
 source "$here/../Gui/ordinary-user.sh"
 source "$here/locked-queue.sh"
+locked_queue_start
 cups_add_queue_at open "$LOCKED_URI" "$PPD_MF6200"
 cups_add_queue reference "$PPD_MF6200"
 user_setup
-pin_command=$(user_copy "$JOBLOG_PIN")
-sample=$(user_copy "$SAMPLE_PS")
+USER_PIN=$(user_copy "$JOBLOG_PIN") || exit 1
+sample=$(user_copy "$SAMPLE_PS") || exit 1
 PIN=73519024
+earliest=$(minute_in "")
 
 # lp_as USER QUEUE [lp options]: the sample printed by USER (the desktop
 # user, or the test's own, who prints as cups_print does); echoes the job's ID.
@@ -46,9 +48,7 @@ check_released() {
   check_eq "$what: what the wrapped backend was handed" "AUTH_INFO_REQUIRED=username,password
 user=lp" "$(cat "$(auth_file locked "$job")")"
   expected_requests "Locked Print" "$user_id" "" "$PIN" ""
-  printer_report "$(captured locked "$job")"
-  check_eq "$what: what the printer received" "$EXPECTED" \
-    "$(sed 's/time=([0-9]*)/time=(STAMP)/g' <<< "$REPORT")"
+  check_printer_received "$what" "$(captured locked "$job")" "$EXPECTED" "$earliest" "$(minute_in "")"
 }
 
 # Held: the reason, the backend's word on it, and nothing printed.
@@ -77,15 +77,13 @@ check_eq "a job sent with auth-info: state" completed "${CUPS_JOB_STATE[$auth_in
 check_released "a job sent with auth-info" "$auth_info_job" carol
 
 # Each user sees only their own waiting jobs.
-check_eq "joblog-pin as $DESKTOP_USER" "locked-$user_job Q3 report" "$(as_user "$pin_command")"
+check_eq "joblog-pin as $DESKTOP_USER" "locked-$user_job Q3 report" "$(as_user "$USER_PIN")"
 check_eq "joblog-pin as $(id -un)" "locked-$own_job budget" \
   "$(CUPS_SERVER=$CUPS_SERVER "$JOBLOG_PIN")"
 
 # The PIN from standard input; the user ID from -u, else the login name.
-check_eq "joblog-pin -u alice $user_job: what it says" "Job $user_job goes on with its PIN" \
-  "$(printf '%s\n' "$PIN" | as_user "$pin_command" -u alice "$user_job" 2>&1)"
-check_eq "joblog-pin locked-$own_job: what it says" "Job $own_job goes on with its PIN" \
-  "$(printf '%s\n' "$PIN" | CUPS_SERVER=$CUPS_SERVER "$JOBLOG_PIN" "locked-$own_job" 2>&1)"
+give_pin --as-user "$user_job" "$PIN" -u alice
+give_pin "locked-$own_job" "$PIN"
 cups_wait_jobs "$user_job" "$own_job"
 for case in "$user_job alice" "$own_job $(id -un)"; do
   read -r job user_id <<< "$case"
@@ -94,16 +92,16 @@ for case in "$user_job alice" "$own_job $(id -un)"; do
   check_eq "job $job, released: owner of what the wrapped backend wrote" lp \
     "$(stat -c %U "$(captured locked "$job")" 2> /dev/null)"
 done
-check_eq "joblog-pin as $DESKTOP_USER once nothing waits" "" "$(as_user "$pin_command")"
+check_eq "joblog-pin as $DESKTOP_USER once nothing waits" "" "$(as_user "$USER_PIN")"
 check_eq "joblog-pin $user_job once it is done" "joblog-pin: Job $user_job does not wait for a PIN" \
-  "$(printf '%s\n' "$PIN" | as_user "$pin_command" "$user_job" 2>&1)"
+  "$(printf '%s\n' "$PIN" | as_user "$USER_PIN" "$user_job" 2>&1)"
 
 # At a terminal: the user ID offered and taken as it stands, the PIN not
 # echoed; the terminal shows the prompts, the line the PIN ended and the word.
 typed_job=$(lp_as "$DESKTOP_USER" locked) || exit 1
 cups_wait_held "$typed_job"
 shown=$(python3 "$here/at-terminal.py" "User ID [$DESKTOP_USER]: " "" "PIN for job $typed_job: " "$PIN" \
-  -- "${AS_USER[@]}" "$pin_command" "$typed_job" | tr -d '\r')
+  -- "${AS_USER[@]}" "$USER_PIN" "$typed_job" | tr -d '\r')
 check_eq "joblog-pin $typed_job at a terminal: what the terminal shows" "User ID [$DESKTOP_USER]: 
 PIN for job $typed_job: 
 Job $typed_job goes on with its PIN
@@ -115,7 +113,7 @@ cups_wait_jobs "$typed_job"
 interrupted_job=$(lp_as "$DESKTOP_USER" locked) || exit 1
 cups_wait_held "$interrupted_job"
 shown=$(python3 "$here/at-terminal.py" "User ID [$DESKTOP_USER]: " "bob" \
-  "PIN for job $interrupted_job: " $'\003' -- "${AS_USER[@]}" "$pin_command" "$interrupted_job" |
+  "PIN for job $interrupted_job: " $'\003' -- "${AS_USER[@]}" "$USER_PIN" "$interrupted_job" |
   tr -d '\r')
 check_eq "joblog-pin $interrupted_job interrupted: what the terminal shows" "User ID [$DESKTOP_USER]: bob
 PIN for job $interrupted_job: 

@@ -5,15 +5,13 @@
 # the printer cannot take (letters, too short) ends the job with the
 # filter's error line, and nothing of it reaches the printer. While the job
 # waits, neither it nor its queue shows a filter's error line.
-# cupsd keeps a job's auth-info only when it runs as root: skipped otherwise.
 source "$(dirname "$0")/cups-test.sh"
-
 source "$here/locked-queue.sh"
+locked_queue_start
 
-# pin_cases: name, PIN, what the printer receives (or "none").
+# pin_cases: name, PIN, whether the printer receives the job.
 pin_cases=(
-  "digits|73519024|PRINTER setuserinfo userid=(alice) usercode=() time=(STAMP)
-PRINTER secureprint userid=(alice) time=(STAMP) password=(73519024)"
+  "digits|73519024|printed"
   "letters|abcd|none"
   "too-short|12|none"
 )
@@ -35,21 +33,17 @@ check_eq "the queue's message, while its jobs wait" "" \
   "$(cups_printer_attribute locked printer-state-message)"
 for row in "${pin_cases[@]}"; do
   IFS='|' read -r name pin _ <<< "$row"
-  printf '%s\n' "$pin" | CUPS_SERVER=$CUPS_SERVER "$JOBLOG_PIN" -u alice "${job_of[$name]}" > /dev/null ||
-    cups_fail "joblog-pin ${job_of[$name]} refused"
+  give_pin "${job_of[$name]}" "$pin" -u alice
 done
 cups_wait_jobs "${job_of[@]}"
 latest=$(minute_in "")
 
 for row in "${pin_cases[@]}"; do
-  name=${row%%|*} expected=${row#*|}
-  pin=${expected%%|*} expected=${expected#*|}
+  IFS='|' read -r name pin printed <<< "$row"
   job=${job_of[$name]}
-  if [ "$expected" != none ]; then
-    check_eq "$name: state" completed "${CUPS_JOB_STATE[$job]}" || continue
-    printer_report "$(captured locked "$job")"
-    check_stamps "$name" "$earliest" "$latest"
-    check_eq "$name: what the printer received" "$expected" "$REPORT"
+  if [ "$printed" = printed ]; then
+    expected_requests "Locked Print" alice "" "$pin" ""
+    check_printed "$name" locked "$job" "$EXPECTED" "$earliest" "$latest"
     continue
   fi
   check_eq "$name: state" processing-stopped "${CUPS_JOB_STATE[$job]}"

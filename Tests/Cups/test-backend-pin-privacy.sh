@@ -10,9 +10,9 @@
 #   it, nor the scheduler's log, which writes AUTH_P**** in its place;
 # - Get-Job-Attributes, as the job's owner or as another user, never shows
 #   it (there is no auth-info among a job's attributes).
-# cupsd keeps a job's auth-info only when it runs as root: skipped otherwise.
 source "$(dirname "$0")/cups-test.sh"
 source "$here/locked-queue.sh"
+locked_queue_start
 spool=$CUPS_DIR/spool
 owner=$(id -un)
 stranger=joblog-stranger
@@ -40,16 +40,11 @@ check_attributes() {
   done
 }
 
-give_pin() {
-  printf '%s\n' "$PIN" | CUPS_SERVER=$CUPS_SERVER "$JOBLOG_PIN" "$1" > /dev/null ||
-    cups_fail "joblog-pin $1 refused"
-}
-
 job=$(cups_print locked "$SAMPLE_PS") || exit 1
 cups_wait_held "$job"
 check_eq "held: the job's auth file" "" "$(cd "$spool" && ls -d a0* 2> /dev/null)"
 
-give_pin "$job"
+give_pin "$job" "$PIN"
 cups_wait_jobs "$job"
 check_eq "completed: state" completed "${CUPS_JOB_STATE[$job]}"
 check_eq "completed: the spool's files that hold the PIN" "" "$(files_with_pin)"
@@ -61,7 +56,7 @@ check_attributes "completed" "$job"
 # job is canceled.
 stopped=$(cups_print locked "$SAMPLE_PS" -o com.zelvo.pm.EnableUserCode..b.=True) || exit 1
 cups_wait_held "$stopped"
-give_pin "$stopped"
+give_pin "$stopped" "$PIN"
 cups_wait_jobs "$stopped"
 check_eq "stopped by its filter: state" processing-stopped "${CUPS_JOB_STATE[$stopped]}"
 auth=$(printf 'a%05d' "$stopped")

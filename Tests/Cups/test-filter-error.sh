@@ -21,7 +21,7 @@ filter_error_line() {
 failing_job() {
   local name=$1 options=$2
   shift 2
-  local id message line out
+  local id message line
   id=$(cups_print office "$SAMPLE_PS" "$@") || exit 1
   cups_wait_jobs "$id"
 
@@ -43,20 +43,16 @@ failing_job() {
 
   # What was written before the failure reaches the printer: the job's
   # header comments, no request and no page.
-  out=$(captured office "$id")
-  if [ -f "$out" ] && grep -a -q -E '^%%BeginProlog|setuserinfo|showpage' "$out"; then
-    check_fail "$name: the printer received part of the document:"$'\n'"$(head -n 30 "$out")"
-  fi
+  check_no_document "$name" "$(captured office "$id")"
 }
 
 next_job() {
-  local name=$1 user=$2 id
+  local name=$1 user=$2 id earliest
+  earliest=$(minute_in "")
   id=$(cups_print office "$SAMPLE_PS" -o com.zelvo.pm.UserID="$user") || exit 1
   cups_wait_jobs "$id"
-  check_eq "$name: the next job's state" completed "${CUPS_JOB_STATE[$id]:-}" || return
-  printer_report "$(captured office "$id")"
-  check_eq "$name: the next job's request" "PRINTER setuserinfo userid=($user) usercode=() time=(STAMP)" \
-    "$(sed 's/time=([0-9]*)/time=(STAMP)/' <<< "$REPORT")"
+  check_printed "$name, the next job" office "$id" "$(printer_requests Normal "$user" "" "" "")" \
+    "$earliest" "$(minute_in "")"
 }
 
 failing_job "Locked Print without a password" \

@@ -37,11 +37,8 @@ cleartomark
   "$(head -n 8 "$out" | sed 's/([0-9]\{12\})/(STAMP)/g')"
 check_eq "without a prolog: the rest of the job unchanged" "$(tail -n +2 "$work/no-prolog.ps")" \
   "$(tail -n +8 "$out")"
-printer_report "$out"
-check_stamps "without a prolog" "$earliest" "$latest"
-check_eq "without a prolog: what the printer was asked" \
-  'PRINTER setuserinfo userid=(alice) usercode=() time=(STAMP)
-PRINTER secureprint userid=(alice) time=(STAMP) password=(2468)' "$REPORT"
+expected_requests "Locked Print" alice "" 2468 ""
+check_printer_received "without a prolog" "$out" "$EXPECTED" "$earliest" "$latest"
 
 check_eq "no PostScript: job state" processing-stopped "${CUPS_JOB_STATE[$refused]:-}"
 # What the filter wrote for the job, as the scheduler logged it.

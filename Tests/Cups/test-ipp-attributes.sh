@@ -23,19 +23,6 @@ ipp_print() {
   sed -n 's/^ *job-id (integer) = //p' <<< "$answer"
 }
 
-# check_job NAME ID DELIVERED EXPECTED-REPORT: the job completed, the filter
-# was given DELIVERED among its options, and the printer received the report.
-check_job() {
-  local name=$1 id=$2 delivered=$3 expected=$4 earliest=$5 options
-  check_eq "$name: job state" completed "${CUPS_JOB_STATE[$id]:-}" || return
-  options=$(< "$CUPS_OUT/office-$id.options")
-  [[ " $options " == *" $delivered "* ]] ||
-    check_fail "$name: cupsd did not deliver '$delivered'; the filter's options were: $options"
-  printer_report "$(captured office "$id")"
-  check_stamps "$name" "$earliest" "$(minute_in "")"
-  check_eq "$name: what the printer received" "$expected" "$REPORT"
-}
-
 earliest=$(minute_in "")
 standard=$(ipp_print ipp-print-job.test -d pin=2580 -d encryption=none -d account=0042 \
   -d accounting_user=alice) || exit 1
@@ -44,22 +31,18 @@ both=$(ipp_print ipp-print-job-with-ours.test -d pin=2580 -d encryption=none -d 
 hashed=$(ipp_print ipp-print-job.test -d pin=03ac674216f3e15c761ee1a5e255f067953623c8 \
   -d encryption=sha2-256 -d account=0042 -d accounting_user=carol) || exit 1
 cups_wait_jobs "$standard" "$both" "$hashed"
+latest=$(minute_in "")
 
-check_job "standard attributes only" "$standard" "job-password=2580" \
-  'PRINTER setuserinfo userid=(alice) usercode=(0042) time=(STAMP)
-PRINTER secureprint userid=(alice) time=(STAMP) password=(2580)' "$earliest"
+# Each job's filter was given the attribute, and the printer received the
+# values.
+check_given "standard attributes only" office "$standard" job-password=2580
+check_printed "standard attributes only" office "$standard" \
+  "$(printer_requests "Locked Print" alice 0042 2580 "")" "$earliest" "$latest"
+check_given "standard attributes and our options" office "$both" job-accounting-user-id=alice
+check_printed "standard attributes and our options" office "$both" \
+  "$(printer_requests "Locked Print" bob 7777 9137 "")" "$earliest" "$latest"
 
-check_job "standard attributes and our options" "$both" "job-accounting-user-id=alice" \
-  'PRINTER setuserinfo userid=(bob) usercode=(7777) time=(STAMP)
-PRINTER secureprint userid=(bob) time=(STAMP) password=(9137)' "$earliest"
-
-check_eq "a hashed PIN: job state" processing-stopped "${CUPS_JOB_STATE[$hashed]:-}"
-message=$(cups_job_attribute "$hashed" job-printer-state-message)
-check_eq "a hashed PIN: the job's message" \
-  "The job-password arrived encrypted; the printer needs the PIN as it was typed" "$message"
-out=$(captured office "$hashed")
-if [ -f "$out" ] && grep -a -q -E '^%%BeginProlog|setuserinfo|showpage' "$out"; then
-  check_fail "a hashed PIN: the printer received part of the document"
-fi
+check_stopped "a hashed PIN" "$hashed" office \
+  "The job-password arrived encrypted; the printer needs the PIN as it was typed"
 
 checks_done

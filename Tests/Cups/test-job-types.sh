@@ -49,46 +49,31 @@ job_case() {
   done
 }
 
-user_info='PRINTER setuserinfo'
-job_case "no options at all" "" \
-  "$user_info userid=() usercode=() time=(STAMP)"
-job_case "Normal" JST-9 \
-  "$user_info userid=(alice) usercode=(1001) time=(STAMP)" \
+job_case "no options at all" "" "$(printer_requests Normal "" "" "" "")"
+job_case "Normal" JST-9 "$(printer_requests Normal alice 1001 "" "")" \
   -o com.zelvo.pm.JobType=Normal -o com.zelvo.pm.UserID=alice \
   -o com.zelvo.pm.EnableUserCode..b.=True -o com.zelvo.pm.UserCode=1001 -o com.zelvo.pm.TimeZone=JST-9
-job_case "Locked Print" PST8 \
-  "$user_info userid=(bob) usercode=() time=(STAMP)
-PRINTER secureprint userid=(bob) time=(STAMP) password=(2002)" \
+job_case "Locked Print" PST8 "$(printer_requests "Locked Print" bob "" 2002 "")" \
   -o 'com.zelvo.pm.JobType="Locked Print"' -o com.zelvo.pm.UserID=bob -o com.zelvo.pm.Password=2002 \
   -o com.zelvo.pm.TimeZone=PST8
-job_case "Sample Print" GMT0 \
-  "$user_info userid=(carol) usercode=(3003) time=(STAMP)
-PRINTER proofprint userid=(carol) time=(STAMP)" \
+job_case "Sample Print" GMT0 "$(printer_requests "Sample Print" carol 3003 "" "")" \
   -o 'com.zelvo.pm.JobType="Sample Print"' -o com.zelvo.pm.UserID=carol \
   -o com.zelvo.pm.EnableUserCode..b.=True -o com.zelvo.pm.UserCode=3003 -o com.zelvo.pm.TimeZone=GMT0
 # The LP 4100 takes passwords of exactly 4 digits (its PPD says so, and the
 # filter refuses others); test-queue-defaults.sh prints 8 on an MF 6200.
-job_case "Document Server" IST-5 \
-  "$user_info userid=(dave) usercode=(4004) time=(STAMP)
-PRINTER storedprint userid=(dave) time=(STAMP) password=(4004) filename=(minutes4)" \
+job_case "Document Server" IST-5 "$(printer_requests "Document Server" dave 4004 4004 minutes4)" \
   -o 'com.zelvo.pm.JobType="Document Server"' -o com.zelvo.pm.UserID=dave -o com.zelvo.pm.Password=4004 \
   -o com.zelvo.pm.FileName=minutes4 -o com.zelvo.pm.EnableUserCode..b.=True -o com.zelvo.pm.UserCode=4004 \
   -o com.zelvo.pm.TimeZone=IST-5
 # A password given with a job type that takes none goes nowhere.
-job_case "Paused Print" NST3 \
-  "$user_info userid=(erin) usercode=() time=(STAMP)
-PRINTER SetJobType JobType=(3) UserID=(erin) Time=(STAMP) JobID=(draft5)" \
+job_case "Paused Print" NST3 "$(printer_requests "Paused Print" erin "" "" draft5)" \
   -o 'com.zelvo.pm.JobType="Paused Print"' -o com.zelvo.pm.UserID=erin -o com.zelvo.pm.FileName=draft5 \
   -o com.zelvo.pm.Password=5005 -o com.zelvo.pm.TimeZone=NST3
-job_case "Saved Print" EST5 \
-  "$user_info userid=(frank) usercode=(6006) time=(STAMP)
-PRINTER SetJobType JobType=(3) UserID=(frank) Time=(STAMP) Password=(6006) JobID=(budget6) Save=(1) Public=(false)" \
+job_case "Saved Print" EST5 "$(printer_requests "Saved Print" frank 6006 6006 budget6)" \
   -o 'com.zelvo.pm.JobType="Saved Print"' -o com.zelvo.pm.UserID=frank -o com.zelvo.pm.Password=6006 \
   -o com.zelvo.pm.FileName=budget6 -o com.zelvo.pm.EnableUserCode..b.=True -o com.zelvo.pm.UserCode=6006 \
   -o com.zelvo.pm.TimeZone=EST5
-job_case "Save Document Print" CET-1 \
-  "$user_info userid=(grace) usercode=() time=(STAMP)
-PRINTER SetJobType JobType=(3) UserID=(grace) Time=(STAMP) Password=(7007) JobID=(plan7) Save=(2) Public=(false)" \
+job_case "Save Document Print" CET-1 "$(printer_requests "Save Document Print" grace "" 7007 plan7)" \
   -o 'com.zelvo.pm.JobType="Save Document Print"' -o com.zelvo.pm.UserID=grace -o com.zelvo.pm.Password=7007 \
   -o com.zelvo.pm.FileName=plan7 -o com.zelvo.pm.TimeZone=CET-1
 
@@ -99,22 +84,20 @@ for reference in "office-reference-$reference_ps" "mfp-reference-$reference_pdf"
   printed_pages "$CUPS_OUT/$reference.prn" "$work/$reference.pages"
 done
 
-# check_job INDEX: the checks of one job of the table.
-check_job() {
+# check_job_type INDEX: the checks of one job of the table.
+check_job_type() {
   local i=$1
   local name=${names[$i]} id=${ids[$i]} out
   check_eq "$name: job state" completed "${CUPS_JOB_STATE[$id]:-}" || return
   out=$(captured "${queues[$i]}" "$id")
   check_spliced "$name" "$out" "$CUPS_OUT/${references[$i]}.prn" "$work/snippet-$id" || return
 
-  printer_report "$out"
-  check_stamps "$name" "${earliest[$i]}" "$(minute_in "${zones[$i]}")"
-  check_eq "$name: what the printer received" "${reports[$i]}" "$REPORT"
+  check_printer_received "$name" "$out" "${reports[$i]}" "${earliest[$i]}" "$(minute_in "${zones[$i]}")"
 
   printed_pages "$out" "$work/pages-$id"
   cmp -s "$work/${references[$i]}.pages" "$work/pages-$id" ||
     check_fail "$name: plain Ghostscript prints other pages than from the job without the snippet"
 }
-check_each check_job "${!ids[@]}"
+check_each check_job_type "${!ids[@]}"
 
 checks_done

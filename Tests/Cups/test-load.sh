@@ -72,11 +72,9 @@ check_eq "captured outputs" "$jobs" "$(ls "$CUPS_OUT"/*.prn | wc -l)"
 
 check_load_job() {
   local n=$1 queue=${job_of[$1]%-*} id=${job_of[$1]#*-} zone=${zones[$(($1 % 7))]}
-  check_eq "job $n ($queue-$id): state" completed "${CUPS_JOB_STATE[$id]:-}" || return
-  printer_report "$CUPS_OUT/$queue-$id.prn"
-  check_stamps "job $n" "${earliest[$zone]}" "${latest[$zone]}"
   expected_report "$n"
-  check_eq "job $n ($queue-$id, ${job_types[$((n % 7))]}): what the printer received" "$EXPECTED" "$REPORT"
+  check_printed "job $n ($queue-$id, ${job_types[$((n % 7))]})" "$queue" "$id" "$EXPECTED" \
+    "${earliest[$zone]}" "${latest[$zone]}"
 }
 check_each check_load_job $(seq 1 "$jobs")
 

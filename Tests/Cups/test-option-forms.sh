@@ -22,8 +22,8 @@ form_case() {
 }
 
 code='-o com.zelvo.pm.UserCode=4711'
-used='PRINTER setuserinfo userid=() usercode=(4711) time=(STAMP)'
-unused='PRINTER setuserinfo userid=() usercode=() time=(STAMP)'
+used=$(printer_requests Normal "" 4711 "" "")
+unused=$(printer_requests Normal "" "" "" "")
 flag=com.zelvo.pm.EnableUserCode..b.
 
 form_case "=True" "$flag" "$used" $code -o "$flag=True"
@@ -37,8 +37,7 @@ form_case "=yes, which lp passes on as a word" "$flag=yes" "$unused" $code -o "$
 form_case "user code without the switch" "com.zelvo.pm.UserCode=4711" "$unused" $code
 
 paused=(-o 'com.zelvo.pm.JobType="Paused Print"' -o com.zelvo.pm.UserID=alice)
-paused_report='PRINTER setuserinfo userid=(alice) usercode=() time=(STAMP)
-PRINTER SetJobType JobType=(3) UserID=(alice) Time=(STAMP) JobID=(Q3 report)'
+paused_report=$(printer_requests "Paused Print" alice "" "" "Q3 report")
 form_case "blank in double quotes" 'com.zelvo.pm.FileName=Q3\ report' "$paused_report" \
   "${paused[@]}" -o 'com.zelvo.pm.FileName="Q3 report"'
 form_case "blank in single quotes" 'com.zelvo.pm.FileName=Q3\ report' "$paused_report" \
@@ -50,7 +49,7 @@ form_case "job type in single quotes" 'com.zelvo.pm.JobType=Paused\ Print' "$pau
 
 # PostScript's string delimiters and escape character reach the printer as data.
 form_case "parentheses and a backslash" 'com.zelvo.pm.UserID=a(b)c\\d' \
-  'PRINTER setuserinfo userid=(a(b)c\d) usercode=() time=(STAMP)' \
+  "$(printer_requests Normal 'a(b)c\d' "" "" "")" \
   -o 'com.zelvo.pm.UserID="a(b)c\\d"'
 
 # Unquoted, lp takes the blank for the end of the value: the job type is
@@ -58,22 +57,20 @@ form_case "parentheses and a backslash" 'com.zelvo.pm.UserID=a(b)c\\d' \
 # job (with a password it would not print at all: test-filter-error.sh).
 # This is why the job type's value needs quotes of its own.
 form_case "job type with an unquoted blank" 'com.zelvo.pm.JobType=Locked' \
-  'PRINTER setuserinfo userid=(bob) usercode=() time=(STAMP)' \
+  "$(printer_requests Normal bob "" "" "")" \
   -o 'com.zelvo.pm.JobType=Locked Print' -o com.zelvo.pm.UserID=bob
 # Job type names in any letter case.
 form_case "job type in small letters" 'com.zelvo.pm.JobType=locked\ print' \
-  'PRINTER setuserinfo userid=(bob) usercode=() time=(STAMP)
-PRINTER secureprint userid=(bob) time=(STAMP) password=(1234)' \
+  "$(printer_requests "Locked Print" bob "" 1234 "")" \
   -o "com.zelvo.pm.JobType='locked print'" -o com.zelvo.pm.UserID=bob -o com.zelvo.pm.Password=1234
 
 # The standard IPP job attributes for accounting and for a held job's PIN,
 # as lp sends them, stand in for our own options.
 form_case "job-accounting-user-id and job-account-id" "job-account-id=42" \
-  'PRINTER setuserinfo userid=(carol) usercode=(42) time=(STAMP)' \
+  "$(printer_requests Normal carol 42 "" "")" \
   -o job-accounting-user-id=carol -o job-account-id=42
 form_case "job-password" "job-password=2468" \
-  'PRINTER setuserinfo userid=(dave) usercode=() time=(STAMP)
-PRINTER secureprint userid=(dave) time=(STAMP) password=(2468)' \
+  "$(printer_requests "Locked Print" dave "" 2468 "")" \
   -o job-password=2468 -o job-accounting-user-id=dave
 
 cups_wait_jobs "${ids[@]}"
@@ -81,14 +78,9 @@ latest=$(minute_in "")
 
 check_form() {
   local i=$1
-  local name=${names[$i]} id=${ids[$i]} options
-  check_eq "$name: job state" completed "${CUPS_JOB_STATE[$id]:-}" || return
-  options=$(< "$CUPS_OUT/office-$id.options")
-  [[ " $options " == *" ${delivered[$i]} "* ]] ||
-    check_fail "$name: cupsd did not deliver '${delivered[$i]}'; the filter's options were: $options"
-  printer_report "$(captured office "$id")"
-  check_stamps "$name" "$earliest" "$latest"
-  check_eq "$name: what the printer received" "${reports[$i]}" "$REPORT"
+  local name=${names[$i]} id=${ids[$i]}
+  check_given "$name" office "$id" "${delivered[$i]}"
+  check_printed "$name" office "$id" "${reports[$i]}" "$earliest" "$latest"
 }
 check_each check_form "${!ids[@]}"
 

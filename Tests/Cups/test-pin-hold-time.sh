@@ -3,10 +3,10 @@
 # in cupsd.conf, cupsd cancels a job held that long (for its PIN as for any
 # other reason). Nothing of it reaches the printer, and nothing of its
 # document or its auth-info is left in the spool.
-# cupsd keeps a job's auth-info only when it runs as root: skipped otherwise.
 CUPS_CONF_LINES="MaxHoldTime 5"
 source "$(dirname "$0")/cups-test.sh"
 source "$here/locked-queue.sh"
+locked_queue_start
 
 job=$(cups_print locked "$SAMPLE_PS" -t 'Q3 report') || exit 1
 cups_wait_held "$job"

@@ -35,13 +35,8 @@ owner=$(cups_job_attribute "$own_name" job-originating-user-name)
 [ -n "$owner" ] || check_fail "the job has no job-originating-user-name"
 for case in "own_name office $owner" "queue_name defaults queueusr" "over_sample sample $owner"; do
   read -r name queue user <<< "$case"
-  id=${!name}
-  check_eq "$name: job state" completed "${CUPS_JOB_STATE[$id]:-}" || continue
-  printer_report "$(captured "$queue" "$id")"
-  check_stamps "$name" "$earliest" "$latest"
-  check_eq "$name: what the printer received" \
-    "PRINTER setuserinfo userid=($user) usercode=() time=(STAMP)
-PRINTER secureprint userid=($user) time=(STAMP) password=(8642)" "$REPORT"
+  expected_requests "Locked Print" "$user" "" 8642 ""
+  check_printed "$name" "$queue" "${!name}" "$EXPECTED" "$earliest" "$latest"
 done
 
 checks_done

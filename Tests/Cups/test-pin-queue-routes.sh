@@ -9,12 +9,12 @@
 # forms, and joblog-pin given closed descriptors and a NUL before the real
 # PIN; some jobs get their PIN only after a restart of the scheduler. The
 # wrapped backend is never handed the PIN.
-# cupsd keeps a job's auth-info only when it runs as root: skipped otherwise.
 source "$(dirname "$0")/cups-test.sh"
 source "$here/../Gui/ordinary-user.sh"
 source "$here/locked-queue.sh"
+locked_queue_start
 user_setup
-pin_command=$(user_copy "$JOBLOG_PIN")
+USER_PIN=$(user_copy "$JOBLOG_PIN") || exit 1
 PIN=73519024
 user=$DESKTOP_USER
 
@@ -43,9 +43,12 @@ copied_request() {
 copied_request unlocked | home_file copied.ps
 copied_request locked | home_file copied-lock.ps
 
-# What the printer reports of a Locked Print job of USER with PASSWORD.
+# What the printer reports of a Locked Print job of USER with PASSWORD (and
+# USER-CODE), its lines joined by ";" for the table.
 locked() {
-  echo "PRINTER setuserinfo userid=($1) usercode=(${3:-}) time=(STAMP);PRINTER secureprint userid=($1) time=(STAMP) password=($2)"
+  local report
+  report=$(printer_requests "Locked Print" "$1" "${3:-}" "$2" "")
+  echo "${report//$'\n'/;}"
 }
 not_holdable="A Locked Print job must be PostScript with a first line beginning %! to be held; nothing was printed"
 unlocked="The job must be locked, but it carries a Job Log request without a lock; nothing was printed"
@@ -95,18 +98,18 @@ print_case() {
   echo "${answer%% *}"
 }
 
-# give_pin JOB [how]: joblog-pin as the user, -u alice and the PIN on its
-# standard input; "closed" and "nul" are refused first, the job still held.
-give_pin() {
-  local job=$1 how=${2:-pin} said
+# release JOB HOW: joblog-pin as the user gives JOB its PIN, -u alice;
+# "closed" and "nul" are refused first, the job still held.
+release() {
+  local job=$1 how=$2 said
   case $how in
     closed)
-      said=$(as_user timeout 20 "$pin_command" -u alice "$job" 2>&1 <&-)
+      said=$(as_user timeout 20 "$USER_PIN" -u alice "$job" 2>&1 <&-)
       check_eq "joblog-pin $job with standard input closed" \
         "joblog-pin: No PIN given; job $job still waits" "$said"
       ;;
     nul)
-      said=$(printf '%s\0009999\n' "$PIN" | as_user "$pin_command" -u alice "$job" 2>&1)
+      said=$(printf '%s\0009999\n' "$PIN" | as_user "$USER_PIN" -u alice "$job" 2>&1)
       check_eq "joblog-pin $job given a NUL" \
         "joblog-pin: The PIN holds a control character (a NUL, a tab, ...); job $job still waits" \
         "$said"
@@ -117,11 +120,11 @@ give_pin() {
   # Standard error closed, as when a job is released from a script: the
   # connection to the scheduler must not take its place.
   if [ "$how" = closed ]; then
-    said=$(printf '%s\n' "$PIN" | as_user "$pin_command" -u alice "$job" 2>&-)
+    check_eq "joblog-pin $job with standard error closed" "Job $job goes on with its PIN" \
+      "$(printf '%s\n' "$PIN" | as_user "$USER_PIN" -u alice "$job" 2>&-)"
   else
-    said=$(printf '%s\n' "$PIN" | as_user "$pin_command" -u alice "$job" 2>&1)
+    give_pin --as-user "$job" "$PIN" -u alice
   fi
-  check_eq "joblog-pin $job" "Job $job goes on with its PIN" "$said"
 }
 
 declare -A job_of
@@ -144,7 +147,7 @@ for row in "${cases[@]}"; do
   [ "$step" != - ] || continue
   job=${job_of[$name]}
   [ ! -e "$(captured locked "$job")" ] || check_fail "$name: job $job reached the printer while held"
-  [ "$step" = restart ] || give_pin "$job" "$step"
+  [ "$step" = restart ] || release "$job" "$step"
 done
 
 # The scheduler restarts (a reboot, an update of CUPS) while jobs wait.
@@ -158,8 +161,8 @@ cups_wait_held "${later[@]}"
 expected_list=()
 for job in "${later[@]}"; do expected_list+=("locked-$job $(cups_job_attribute "$job" job-name)"); done
 check_eq "joblog-pin after a restart: the jobs that wait" \
-  "$(printf '%s\n' "${expected_list[@]}")" "$(as_user "$pin_command")"
-for job in "${later[@]}"; do give_pin "$job" restart; done
+  "$(printf '%s\n' "${expected_list[@]}")" "$(as_user "$USER_PIN")"
+for job in "${later[@]}"; do release "$job" restart; done
 cups_wait_jobs "${job_of[@]}"
 latest=$(minute_in "")
 
@@ -178,9 +181,7 @@ check_case() {
     [ ! -s "$received" ] || check_fail "$name: the printer received $(wc -c < "$received") bytes of job $job"
     return
   fi
-  printer_report "$received"
-  check_stamps "$name" "$earliest" "$latest"
-  check_eq "$name: what the printer received" "${expected//;/$'\n'}" "$REPORT"
+  check_printer_received "$name" "$received" "${expected//;/$'\n'}" "$earliest" "$latest"
 }
 check_each check_case "${cases[@]}"
 

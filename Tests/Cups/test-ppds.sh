@@ -106,14 +106,8 @@ earliest=$(minute_in "")
 plain=$(cups_print Zelvo_LP_4100_PS "$SAMPLE_PS") || exit 1
 cups_wait_jobs "$plain"
 latest=$(minute_in "")
-if check_eq "lpadmin NAME-default=VALUE, a plain job: state" completed "${CUPS_JOB_STATE[$plain]:-}"
-then
-  printer_report "$(captured Zelvo_LP_4100_PS "$plain")"
-  check_stamps "lpadmin NAME-default=VALUE, a plain job" "$earliest" "$latest"
-  check_eq "lpadmin NAME-default=VALUE, a plain job: what the printer received" \
-    "PRINTER setuserinfo userid=(carol) usercode=(5150) time=(STAMP)
-PRINTER proofprint userid=(carol) time=(STAMP)" "$REPORT"
-fi
+check_printed "lpadmin NAME-default=VALUE, a plain job" Zelvo_LP_4100_PS "$plain" \
+  "$(printer_requests "Sample Print" carol 5150 "" "")" "$earliest" "$latest"
 
 # The group's options leave the document as it was: no value, the password
 # least of all, lands in what CUPS's own filters make of the job, only in the

@@ -190,15 +190,14 @@ check_load_job() {
   id=${id%.prn}
   check_eq "$tag (server job $id): state" completed "${CUPS_JOB_STATE[$id]:-}" || return
   check_eq "$tag (server job $id): its user" "${OFFICE_USERS[${plan_user[j]} - 1]}" "${owner_of[$id]:-}"
-  REPORT=$(< "$CUPS_DIR/reports/$1")
-  check_stamps "$tag" "$earliest" "$latest"
   EXPECTED=
   if [ "$ppds" != reference ]; then
     IFS='|' read -r type user code password name <<< "${plan_values[j]}"
     expected_requests "$type" "$user" "$code" "$password" "$name"
     check_request_first "$tag" "$file"
   fi
-  check_eq "$tag (${plan_options[j]}): what the printer received" "$EXPECTED" "$REPORT"
+  REPORT=$(< "$CUPS_DIR/reports/$1")
+  check_report "$tag (${plan_options[j]})" "$EXPECTED" "$earliest" "$latest"
 }
 check_each check_load_job $(seq 1 "${#captures[@]}")
 

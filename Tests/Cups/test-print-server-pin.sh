@@ -11,14 +11,9 @@
 #   with the model's PPD: the job waits on the desktop, joblog-pin there
 #   releases it, and the server's printer receives the desktop's request, a
 #   Locked Print job with that PIN.
-# cupsd keeps a job's auth-info only when it runs as root: skipped otherwise.
 source "$(dirname "$0")/cups-test.sh"
 source "$here/print-server.sh"
-: "${JOBLOG_BACKEND:?the built joblog}" "${JOBLOG_PIN:?the built joblog-pin}"
-if [ "$(id -u)" -ne 0 ]; then
-  echo "SKIP: cupsd keeps the PIN of a job only when it runs as root"
-  exit 77
-fi
+source "$here/locked-queue.sh"
 PIN=26051
 login=$(id -un)
 
@@ -35,15 +30,6 @@ desktop_queue driverless everywhere office-locked
 cups_add_queue_at asks-here "joblog:ipp://$SERVER_AT/printers/office" "$PPD_MF6200" \
   -o printer-error-policy=abort-job -o auth-info-required=password
 
-# give_pin SCHEDULER JOB: joblog-pin on that scheduler, the PIN from its
-# standard input.
-give_pin() {
-  local at=$SERVER_AT
-  [ "$1" = server ] || at=$CUPS_SERVER
-  check_eq "joblog-pin on the $1 for job $2" "Job $2 goes on with its PIN" \
-    "$(printf '%s\n' "$PIN" | CUPS_SERVER=$at "$JOBLOG_PIN" "$2" 2>&1)"
-}
-
 earliest=$(minute_in "")
 declare -A desktop_job
 for queue in classic driverless asks-here; do
@@ -55,7 +41,7 @@ done
 # and the server holds both, in the order they came.
 cups_wait_held "${desktop_job[asks-here]}"
 cups_wait_jobs "${desktop_job[classic]}" "${desktop_job[driverless]}"
-give_pin desktop "${desktop_job[asks-here]}"
+give_pin "${desktop_job[asks-here]}" "$PIN"
 cups_wait_jobs "${desktop_job[asks-here]}"
 for queue in classic driverless asks-here; do
   check_eq "desktop job of $queue: state" completed "${CUPS_JOB_STATE[${desktop_job[$queue]}]}"
@@ -68,8 +54,8 @@ for id in 1 2; do
   check_eq "server job $id: why it is held" cups-held-for-authentication \
     "$(cups_job_attribute "$id" job-state-reasons)"
 done
-give_pin server "${server_job[classic]:-}"
-give_pin server "${server_job[driverless]:-}"
+give_pin "${server_job[classic]:-}" "$PIN"
+give_pin "${server_job[driverless]:-}" "$PIN"
 cups_wait_jobs 1 2 3
 latest=$(minute_in "")
 
@@ -85,9 +71,7 @@ driverless" "$(server_captures | cut -d ' ' -f 1 | sort)"
 
 while read -r tag file; do
   expected_requests "Locked Print" "$login" "" "$PIN" ""
-  printer_report "$file"
-  check_stamps "$tag" "$earliest" "$latest"
-  check_eq "$tag: what the server's printer received" "$EXPECTED" "$REPORT"
+  check_printer_received "$tag" "$file" "$EXPECTED" "$earliest" "$latest"
   check_request_first "$tag" "$file"
 done < <(server_captures)
 

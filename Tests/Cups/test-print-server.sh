@@ -131,8 +131,7 @@ check_received() {
   IFS='|' read -r type user code password <<< "$values"
   expected_requests "$type" "$user" "$code" "$password" ""
   REPORT=$(< "$CUPS_DIR/reports/$1")
-  check_stamps "$tag" "$earliest" "$latest"
-  check_eq "$tag: what the server's printer received" "$EXPECTED" "$REPORT"
+  check_report "$tag" "$EXPECTED" "$earliest" "$latest"
   check_request_first "$tag" "$file"
 }
 for ((n = 1; n <= ${#captures[@]}; n++)); do

@@ -36,14 +36,13 @@ bad_password=$(cups_print dialog "$SAMPLE_PS" -o com.zelvo.pm.JobType=LockedPrin
 cups_wait_jobs "$dialog" "$defaults" "$own" "$long_password" "$queue_password" "$bad_password"
 latest=$(minute_in "")
 
-# printed NAME QUEUE ID EXPECTED-REPORT: the job completed and the printer
-# received these requests.
+# printed NAME QUEUE ID JOB-TYPE USER-ID USER-CODE PASSWORD FILE: the job
+# completed and the printer received these values (expected_requests).
 printed() {
-  local name=$1 queue=$2 id=$3 expected=$4
-  check_eq "$name: job state" completed "${CUPS_JOB_STATE[$id]:-}" || return
-  printer_report "$(captured "$queue" "$id")"
-  check_stamps "$name" "$earliest" "$latest"
-  check_eq "$name: what the printer received" "$expected" "$REPORT"
+  local name=$1 queue=$2 id=$3
+  shift 3
+  expected_requests "$@"
+  check_printed "$name" "$queue" "$id" "$EXPECTED" "$earliest" "$latest"
 }
 
 # stopped NAME QUEUE ID LINE: the job stopped, the filter wrote this error
@@ -56,23 +55,17 @@ stopped() {
   grep -qF "[Job $id] $line" "$CUPS_DIR/log/error_log" ||
     check_fail "$name: the scheduler's log has no line '$line' for job $id"
   out=$(captured "$queue" "$id")
-  if [ -f "$out" ] && grep -a -q -E '^%%BeginProlog|setuserinfo|showpage|5555|123456' "$out"; then
-    check_fail "$name: the printer received part of the document or a password"
+  check_no_document "$name" "$out"
+  if [ -f "$out" ] && grep -a -q -e 5555 -e 123456 "$out"; then
+    check_fail "$name: the printer received a password"
   fi
 }
 
-printed "a dialog's PPD choices" dialog "$dialog" \
-  'PRINTER setuserinfo userid=(alice) usercode=() time=(STAMP)
-PRINTER secureprint userid=(alice) time=(STAMP) password=(1234)'
-printed "the queue's defaults" office "$defaults" \
-  'PRINTER setuserinfo userid=(queueusr) usercode=(777) time=(STAMP)
-PRINTER proofprint userid=(queueusr) time=(STAMP)'
-printed "the job's own values over the queue's" office "$own" \
-  'PRINTER setuserinfo userid=(bob) usercode=() time=(STAMP)
-PRINTER proofprint userid=(bob) time=(STAMP)'
+printed "a dialog's PPD choices" dialog "$dialog" "Locked Print" alice "" 1234 ""
+printed "the queue's defaults" office "$defaults" "Sample Print" queueusr 777 "" ""
+printed "the job's own values over the queue's" office "$own" "Sample Print" bob "" "" ""
 printed "8 digits on a model that takes 4 to 8" office "$long_password" \
-  'PRINTER setuserinfo userid=(queueusr) usercode=(777) time=(STAMP)
-PRINTER storedprint userid=(queueusr) time=(STAMP) password=(40044004) filename=(minutes)'
+  "Document Server" queueusr 777 40044004 minutes
 stopped "a password only the queue has" locked "$queue_password" \
   "A Locked Print job needs a password in com.zelvo.pm.Password; print it again with one"
 stopped "a password too long for the model" dialog "$bad_password" \

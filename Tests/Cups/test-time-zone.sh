@@ -17,18 +17,14 @@ next_job=$(cups_print office "$SAMPLE_PS" -o com.zelvo.pm.UserID=bob -o com.zelv
   exit 1
 CUPS_WAIT_TIMEOUT=60 cups_wait_jobs "$fifo_job" "$next_job"
 
-check_eq "a FIFO as time zone: job state" completed "${CUPS_JOB_STATE[$fifo_job]:-}"
-printer_report "$(captured office "$fifo_job")"
-check_stamps "a FIFO as time zone, the server's zone" "$earliest" "$(minute_in "")"
-check_eq "a FIFO as time zone: what the printer received" \
-  "PRINTER setuserinfo userid=(alice) usercode=() time=(STAMP)" "$REPORT"
+# The stamp in the server's zone.
+check_printed "a FIFO as time zone" office "$fifo_job" "$(printer_requests Normal alice "" "" "")" \
+  "$earliest" "$(minute_in "")"
 grep -q "Ignoring com.zelvo.pm.TimeZone" "$CUPS_DIR/log/error_log" ||
   check_fail "a FIFO as time zone: no warning in the scheduler's log"
 
-check_eq "the next job: job state" completed "${CUPS_JOB_STATE[$next_job]:-}"
-printer_report "$(captured office "$next_job")"
-check_stamps "the next job, in Tokyo" "$earliest_tokyo" "$(minute_in JST-9)"
-check_eq "the next job: what the printer received" \
-  "PRINTER setuserinfo userid=(bob) usercode=() time=(STAMP)" "$REPORT"
+# The stamp in Tokyo.
+check_printed "the next job" office "$next_job" "$(printer_requests Normal bob "" "" "")" \
+  "$earliest_tokyo" "$(minute_in JST-9)"
 
 checks_done

@@ -25,8 +25,8 @@ source "$JOBLOG_SOURCE/Tests/Cups/checks.sh"
 #   ZONE         the client's time zone (TZ for pdehost)
 #   PANE-SCRIPT  what the user does in the open pane before the commit
 #   EXPECTED     what a printer of this line receives (Ghostscript with the
-#                test prelude), every time stamp written as STAMP: exactly
-#                the values typed into the pane
+#                test prelude; expected_requests): exactly the values typed
+#                into the pane
 JOB_NAMES=() JOB_MODELS=() JOB_ZONES=() JOB_SCRIPTS=() JOB_REPORTS=()
 job() {
   JOB_NAMES+=("$1") JOB_MODELS+=("$2") JOB_ZONES+=("$3") JOB_SCRIPTS+=("$4") JOB_REPORTS+=("$5")
@@ -38,30 +38,23 @@ MF6200="Zelvo MF 6200 PS"
 job "Normal Print" "$LP4100" Asia/Tokyo "\
 type 1 Ann01
 usercode on
-type 5 1001" "\
-PRINTER setuserinfo userid=(Ann01) usercode=(1001) time=(STAMP)"
+type 5 1001" "$(printer_requests Normal Ann01 1001 "" "")"
 
 job "Sample Print" "$MF6200" Asia/Tokyo "\
 jobtype 2
-type 1 bob02" "\
-PRINTER setuserinfo userid=(bob02) usercode=() time=(STAMP)
-PRINTER proofprint userid=(bob02) time=(STAMP)"
+type 1 bob02" "$(printer_requests "Sample Print" bob02 "" "" "")"
 
 job "Locked Print" "$LP4100" Asia/Tokyo "\
 jobtype 3
 type 1 carol3
 type 3 3003
 usercode on
-type 5 30033003" "\
-PRINTER setuserinfo userid=(carol3) usercode=(30033003) time=(STAMP)
-PRINTER secureprint userid=(carol3) time=(STAMP) password=(3003)"
+type 5 30033003" "$(printer_requests "Locked Print" carol3 30033003 3003 "")"
 
 job "Paused Print" "$LP4100" Asia/Tokyo "\
 jobtype 4
 type 1 dave4
-type 10 draft4" "\
-PRINTER setuserinfo userid=(dave4) usercode=() time=(STAMP)
-PRINTER SetJobType JobType=(3) UserID=(dave4) Time=(STAMP) JobID=(draft4)"
+type 10 draft4" "$(printer_requests "Paused Print" dave4 "" "" draft4)"
 
 job "Saved Print" "$MF6200" Asia/Tokyo "\
 jobtype 5
@@ -69,17 +62,13 @@ type 1 erin5
 type 3 50055005
 type 10 budget5
 usercode on
-type 5 55" "\
-PRINTER setuserinfo userid=(erin5) usercode=(55) time=(STAMP)
-PRINTER SetJobType JobType=(3) UserID=(erin5) Time=(STAMP) Password=(50055005) JobID=(budget5) Save=(1) Public=(false)"
+type 5 55" "$(printer_requests "Saved Print" erin5 55 50055005 budget5)"
 
 job "Save Document Print" "$LP4100" Asia/Tokyo "\
 jobtype 6
 type 1 frank6
 type 3 6006
-type 10 plan6" "\
-PRINTER setuserinfo userid=(frank6) usercode=() time=(STAMP)
-PRINTER SetJobType JobType=(3) UserID=(frank6) Time=(STAMP) Password=(6006) JobID=(plan6) Save=(2) Public=(false)"
+type 10 plan6" "$(printer_requests "Save Document Print" frank6 "" 6006 plan6)"
 
 # A client half an hour off the hour: the stamp is its wall clock.
 job "Document Server, client at UTC+5:30" "$MF6200" Asia/Kolkata "\
@@ -88,9 +77,7 @@ type 1 grace7
 type 3 707070
 type 10 minutes7
 usercode on
-type 5 7" "\
-PRINTER setuserinfo userid=(grace7) usercode=(7) time=(STAMP)
-PRINTER storedprint userid=(grace7) time=(STAMP) password=(707070) filename=(minutes7)"
+type 5 7" "$(printer_requests "Document Server" grace7 7 707070 minutes7)"
 
 # The pane lets a Saved Print job go without a password; it writes the
 # empty password, and the printer gets it empty. The client's zone has no
@@ -98,9 +85,7 @@ PRINTER storedprint userid=(grace7) time=(STAMP) password=(707070) filename=(min
 job "Saved Print without a password, client at UTC-3" "$LP4100" America/Sao_Paulo "\
 jobtype 5
 type 1 heidi8
-type 10 notes8" "\
-PRINTER setuserinfo userid=(heidi8) usercode=() time=(STAMP)
-PRINTER SetJobType JobType=(3) UserID=(heidi8) Time=(STAMP) Password=() JobID=(notes8) Save=(1) Public=(false)"
+type 10 notes8" "$(printer_requests "Saved Print" heidi8 "" "" notes8)"
 
 # ---- The pane ----
 

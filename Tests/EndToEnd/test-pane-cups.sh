@@ -60,11 +60,8 @@ cups_wait_jobs "${ids[@]}"
 
 for i in "${!JOB_NAMES[@]}"; do
   name="${JOB_NAMES[$i]} (${JOB_MODELS[$i]}, options as ${forms[$i]})"
-  id=${ids[$i]}
-  check_eq "$name: job state" completed "${CUPS_JOB_STATE[$id]:-}" || continue
-  printer_report "$CUPS_OUT/${queues[$i]}-$id.prn"
-  check_stamps "$name" "${earliest[$i]}" "$(minute_in "${JOB_ZONES[$i]}")"
-  check_eq "$name: what the printer received" "${JOB_REPORTS[$i]}" "$REPORT"
+  check_printed "$name" "${queues[$i]}" "${ids[$i]}" "${JOB_REPORTS[$i]}" "${earliest[$i]}" \
+    "$(minute_in "${JOB_ZONES[$i]}")"
 done
 
 checks_done

@@ -15,8 +15,8 @@ trap 'rm -rf "$work"' EXIT
 
 marker_line=$(grep -n -m 1 '^%%BeginProlog' "$SAMPLE_PS" | cut -d: -f1)
 
-# check_job I: the checks of job I of the table.
-check_job() {
+# check_pane_job I: the checks of job I of the table.
+check_pane_job() {
   local i=$1 name=${JOB_NAMES[$1]} zone=${JOB_ZONES[$1]} out=$work/job-$1.ps status earliest
   earliest=$(minute_in "$zone")
   pane_options "${JOB_MODELS[$i]}" "$zone" "${JOB_SCRIPTS[$i]}" || return
@@ -37,13 +37,12 @@ check_job() {
     check_fail "$name: the job is not the sample with a snippet in front of its first %%BeginProlog:"$'\n'"$(diff "$SAMPLE_PS" "$out" | head -n 40)"
   fi
 
-  printer_report "$out"
-  check_stamps "$name" "$earliest" "$(minute_in "$zone")"
-  check_eq "$name: what the printer received (options: $PANE_OPTIONS)" "${JOB_REPORTS[$i]}" "$REPORT"
+  check_printer_received "$name (options: $PANE_OPTIONS)" "$out" "${JOB_REPORTS[$i]}" "$earliest" \
+    "$(minute_in "$zone")"
 }
 
 for i in "${!JOB_NAMES[@]}"; do
-  check_job "$i"
+  check_pane_job "$i"
 done
 
 checks_done

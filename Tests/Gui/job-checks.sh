@@ -6,14 +6,13 @@
 #                           fills the associative array JOB_OF: the job ID of
 #                           each title
 #   jobs_titled             fills JOB_OF at once, for jobs that may wait
-#   check_stopped WHAT ID QUEUE MESSAGE
-#                           the job stopped with MESSAGE as its state
-#                           message, and the printer received nothing of the
-#                           document
+#   titled_job WHAT TITLE   the ID of the job titled TITLE into JOB_ID;
+#                           fails the check WHAT (and returns 1) where no
+#                           such job reached cupsd
 #   check_locked_print WHAT QUEUE ID USER-ID PIN EARLIEST LATEST
-#                           the printer received the job as a Locked Print
-#                           job with PIN under USER-ID, stamped between the
-#                           two minutes
+#                           the job completed, and the printer received it
+#                           as a Locked Print job with PIN under USER-ID,
+#                           stamped between the two minutes
 
 jobs_by_title() {
   local ids
@@ -30,21 +29,15 @@ jobs_titled() {
   done
 }
 
-check_stopped() {
-  local what=$1 id=$2 queue=$3 message=$4 out
-  check_eq "$what: job state" processing-stopped "${CUPS_JOB_STATE[$id]:-}"
-  check_eq "$what: the job's message" "$message" "$(cups_job_attribute "$id" job-printer-state-message)"
-  out=$(captured "$queue" "$id")
-  if [ -f "$out" ] && grep -a -q -E '^%%BeginProlog|setuserinfo|showpage' "$out"; then
-    check_fail "$what: the printer received part of the document:"$'\n'"$(head -n 30 "$out")"
-  fi
+titled_job() {
+  JOB_ID=${JOB_OF[$2]:-}
+  [ -n "$JOB_ID" ] && return
+  check_fail "$1: no job \"$2\" reached cupsd"
+  return 1
 }
 
 check_locked_print() {
   local what=$1 queue=$2 id=$3 user_id=$4 pin=$5 earliest=$6 latest=$7
-  printer_report "$(captured "$queue" "$id")"
-  check_stamps "$what" "$earliest" "$latest"
-  check_eq "$what: what the printer received" \
-    "PRINTER setuserinfo userid=($user_id) usercode=() time=(STAMP)
-PRINTER secureprint userid=($user_id) time=(STAMP) password=($pin)" "$REPORT"
+  expected_requests "Locked Print" "$user_id" "" "$pin" ""
+  check_printed "$what" "$queue" "$id" "$EXPECTED" "$earliest" "$latest"
 }

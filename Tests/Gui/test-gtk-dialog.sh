@@ -101,44 +101,35 @@ latest=$(minute_in "")
 
 # What GTK hands cupsd for each option of the group, and what the printer
 # then receives.
-check_job() {
+check_dialog_job() {
   local title queue server digits type user password code
   read -r title queue server digits type user password code <<< "$1"
-  local id=${JOB_OF[$prefix$title]:-}
-  [ -n "$id" ] || { check_fail "$title: no job reached cupsd"; return; }
-  local options wanted report
-  options=" $(< "$CUPS_OUT/$queue-$id.options") "
+  titled_job "$title" "$prefix$title" || return
+  local id=$JOB_ID wanted report
   if [ "$type" = Normal_Print ]; then
     wanted="com.zelvo.pm.JobType=Normal com.zelvo.pm.UserID=Not-Set com.zelvo.pm.Password=Not-Set
 nocom.zelvo.pm.EnableUserCode..b. com.zelvo.pm.UserCode=Not-Set com.zelvo.pm.FileName=Not-Set"
-    report='PRINTER setuserinfo userid=() usercode=() time=(STAMP)'
+    report=$(printer_requests Normal "" "" "" "")
   elif [ "$typed_values" = kept ]; then
     wanted="com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=Custom.$user
 com.zelvo.pm.Password=Custom.$password com.zelvo.pm.EnableUserCode..b.
 com.zelvo.pm.UserCode=Custom.$code com.zelvo.pm.FileName=Not-Set"
-    report="PRINTER setuserinfo userid=($user) usercode=($code) time=(STAMP)
-PRINTER secureprint userid=($user) time=(STAMP) password=($password)"
+    report=$(printer_requests "Locked Print" "$user" "$code" "$password" "")
   else
     wanted="com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=Not-Set
 com.zelvo.pm.Password=Not-Set com.zelvo.pm.EnableUserCode..b.
 com.zelvo.pm.UserCode=Not-Set com.zelvo.pm.FileName=Not-Set"
     report="stopped: A Locked Print job needs a password in com.zelvo.pm.Password; print it again with one"
   fi
-  local option
-  for option in $wanted; do
-    [[ $options == *" $option "* ]] ||
-      check_fail "$title: GTK did not send $option; the filter's options were:$options"
-  done
+  # shellcheck disable=SC2086 # the options are words
+  check_given "$title" "$queue" "$id" $wanted
   if [[ $report == "stopped: "* ]]; then
     check_stopped "$title" "$id" "$queue" "${report#stopped: }"
     return
   fi
-  check_eq "$title: job state" completed "${CUPS_JOB_STATE[$id]:-}" || return
-  printer_report "$(captured "$queue" "$id")"
-  check_stamps "$title" "$earliest" "$latest"
-  check_eq "$title: what the printer received" "$report" "$REPORT"
+  check_printed "$title" "$queue" "$id" "$report" "$earliest" "$latest"
 }
-check_each check_job "${cases_en[@]}" "${cases_de[@]}"
+check_each check_dialog_job "${cases_en[@]}" "${cases_de[@]}"
 
 for title in en-mf6200 de-mf6200; do
   for kind in dialog job-log; do

@@ -24,13 +24,7 @@ toolkit=${2:?gtk or gtk4, which names the screenshots}
 : "${JOBLOG_ARTIFACTS:?where the screenshots go}"
 
 require_xvfb
-# cupsd keeps the auth-info that comes with a job only when it runs as
-# root: a scheduler run by any other user drops it (save_auth_info, in its
-# ipp.c), and the job would reach the filter without the PIN.
-[ "$(id -u)" -eq 0 ] ||
-  cups_fail "cupsd hands a job its auth-info only when it runs as root: run this test as root"
-
-: "${JOBLOG_BACKEND:?the built joblog}"
+source "$here/../Cups/locked-queue.sh"
 cups_start "$JOBLOG_FILTER"
 # Locked queues, printing through joblog to a backend that writes down what
 # cupsd told the job of the secret, and what each asks for.
@@ -91,16 +85,15 @@ check_case() {
   local title queue typed_user password button job_user
   IFS='|' read -r title queue typed_user password button job_user <<< "$1"
   [ "$button" != Cancel ] || return # it has no job: see below
-  local id=${JOB_OF[$title]:-}
-  [ -n "$id" ] || { check_fail "$title: no job reached cupsd"; return; }
+  titled_job "$title" "$title" || return
+  local id=$JOB_ID
   check_eq "$title: the job's owner" "$user" "$(cups_job_attribute "$id" job-originating-user-name)"
-  check_eq "$title: job state" completed "${CUPS_JOB_STATE[$id]:-}" || return
   # Held under the user name of the prompt, or else the login name.
   local held_as=$job_user
   [ "$job_user" != - ] || held_as=$user
-  check_eq "$title: what the wrapped backend was told of the secret" \
-    "AUTH_INFO_REQUIRED=${asks[$queue]}" "$(grep '^AUTH_' "$CUPS_OUT/$queue-$id.auth" 2> /dev/null)"
   check_locked_print "$title" "$queue" "$id" "$held_as" "$password" "$earliest" "$latest"
+  check_eq "$title: what the wrapped backend was told of the secret" \
+    "AUTH_INFO_REQUIRED=${asks[$queue]}" "$(grep '^AUTH_' "$(auth_file "$queue" "$id")" 2> /dev/null)"
 }
 check_each check_case "${cases[@]}"
 

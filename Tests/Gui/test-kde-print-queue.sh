@@ -25,7 +25,6 @@
 #   job-hold-until-specified; the window still offers Authenticate, which
 #   prints it, and Resume, after which it waits for its PIN as before.
 # Screenshots go to $JOBLOG_ARTIFACTS/screenshots as kde-*.png.
-# cupsd keeps a job's auth-info only when it runs as root: skipped otherwise.
 source "$(dirname "$0")/../Cups/cups-test.sh"
 source "$here/ordinary-user.sh"
 source "$here/job-checks.sh"
@@ -45,8 +44,7 @@ done
 
 CUPS_SYSTEM_BUS=Yes
 source "$here/../Cups/locked-queue.sh"
-cups_add_queue_at pin-only "$LOCKED_URI" "$PPD_MF6200" -o printer-error-policy=abort-job \
-  -o auth-info-required=password
+locked_queue_start pin-only
 user_setup
 user=$DESKTOP_USER
 sample=$(user_copy "$SAMPLE_PS") || exit 1
@@ -314,11 +312,9 @@ done
 cups_wait_jobs "${ids[@]}"
 latest=$(minute_in "")
 check_case() {
-  local name title queue user_id pin id
+  local name title queue user_id pin
   IFS='|' read -r name title queue _ _ _ _ _ _ user_id pin <<< "$1"
-  id=${JOB_OF[$title]}
-  check_eq "$name: job $id's state" completed "${CUPS_JOB_STATE[$id]:-}" || return
-  check_locked_print "$name" "$queue" "$id" "$user_id" "$pin" "$earliest" "$latest"
+  check_locked_print "$name" "$queue" "${JOB_OF[$title]}" "$user_id" "$pin" "$earliest" "$latest"
 }
 check_each check_case "${authenticated[@]}"
 

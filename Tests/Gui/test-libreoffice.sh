@@ -41,14 +41,9 @@ options=$(cat "$CUPS_OUT/writer-$id.options" 2> /dev/null)
 echo "LibreOffice sent: $options"
 
 check_eq "the job's user" "$user" "$(cups_job_attribute "$id" job-originating-user-name)"
-[[ " $options " == *" com.zelvo.pm.JobType=SamplePrint "* ]] ||
-  check_fail "LibreOffice did not send the user's Sample Print: $options"
-if check_eq "job state" completed "${CUPS_JOB_STATE[$id]:-}"; then
-  printer_report "$(captured writer "$id")"
-  check_stamps "LibreOffice" "$earliest" "$latest"
-  check_eq "what the printer received" \
-    "PRINTER setuserinfo userid=($user) usercode=() time=(STAMP)
-PRINTER proofprint userid=($user) time=(STAMP)" "$REPORT"
-fi
+# The user's Sample Print, without the typed values.
+check_given "LibreOffice" writer "$id" com.zelvo.pm.JobType=SamplePrint
+check_printed "LibreOffice" writer "$id" "$(printer_requests "Sample Print" "$user" "" "" "")" \
+  "$earliest" "$latest"
 
 checks_done

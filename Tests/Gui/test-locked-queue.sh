@@ -16,7 +16,6 @@
 # or else the login name. A prompt left unanswered closes by itself when
 # Chromium ends its print service, and its job is lost: nothing reaches
 # cupsd.
-# cupsd keeps a job's auth-info only when it runs as root: skipped otherwise.
 #
 #   test-locked-queue.sh QT-PRINT-DIALOG QT6-PRINT-DIALOG
 source "$(dirname "$0")/../Cups/cups-test.sh"
@@ -28,14 +27,13 @@ declare -A qt_program=([qt]=${1:?the qt-print-dialog program}
 
 require_xvfb
 source "$here/../Cups/locked-queue.sh"
-cups_add_queue_at pin-only "$LOCKED_URI" "$PPD_MF6200" -o printer-error-policy=abort-job \
-  -o auth-info-required=password
+locked_queue_start pin-only
 user_setup
 user=$DESKTOP_USER
 for client in "${!qt_program[@]}"; do
   qt_program[$client]=$(user_copy "${qt_program[$client]}") || exit 1
 done
-pin_command=$(user_copy "$JOBLOG_PIN") || exit 1
+USER_PIN=$(user_copy "$JOBLOG_PIN") || exit 1
 
 # Name | client | document title | queue ("locked" asks for a user name and
 # a password, "pin-only" for the password) | what the user does at the
@@ -106,26 +104,23 @@ done
 echo "lpstat -o as $user, while the jobs wait:"
 as_user lpstat -o
 check_eq "joblog-pin as $user: the jobs that wait" "$(printf '%s\n' "${expected_list[@]}" | sort)" \
-  "$(as_user "$pin_command" | sort)"
+  "$(as_user "$USER_PIN" | sort)"
 
 # The same user gives each its PIN.
 for row in "${cases[@]}"; do
   IFS='|' read -r name _ title _ _ user_id pin _ <<< "$row"
   [ "$user_id" != never ] || continue
-  id=${JOB_OF[$title]} args=()
+  args=()
   [ "$user_id" = - ] || args=(-u "$user_id")
-  check_eq "$name: joblog-pin ${args[*]} $id" "Job $id goes on with its PIN" \
-    "$(printf '%s\n' "$pin" | as_user "$pin_command" "${args[@]}" "$id" 2>&1)"
+  give_pin --as-user "${JOB_OF[$title]}" "$pin" "${args[@]}"
 done
 cups_wait_jobs "${JOB_OF[@]}"
 latest=$(minute_in "")
 
 check_case() {
-  local name title queue pin user_id id
+  local name title queue pin user_id
   IFS='|' read -r name _ title queue _ _ pin user_id <<< "$1"
-  id=${JOB_OF[$title]}
-  check_eq "$name: job $id's state" completed "${CUPS_JOB_STATE[$id]:-}" || return
-  check_locked_print "$name" "$queue" "$id" "$user_id" "$pin" "$earliest" "$latest"
+  check_locked_print "$name" "$queue" "${JOB_OF[$title]}" "$user_id" "$pin" "$earliest" "$latest"
 }
 check_each check_case "${cases[@]}"
 

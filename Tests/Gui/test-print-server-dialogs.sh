@@ -102,7 +102,7 @@ ids=()
 for row in "${cases[@]}"; do
   IFS='|' read -r dialog queue _ <<< "$row"
   title=$dialog-$queue
-  [ -n "${JOB_OF[$title]:-}" ] && ids+=("${JOB_OF[$title]}") || check_fail "$title: no job reached the desktop"
+  titled_job "$title, on the desktop" "$title" && ids+=("$JOB_ID")
 done
 [ "${#ids[@]}" -gt 0 ] || { checks_done; exit 1; }
 CUPS_WAIT_TIMEOUT=60 print_server_wait "${ids[@]}"
@@ -112,25 +112,17 @@ jobs_titled
 check_case() {
   local dialog queue options type user_id code password
   IFS='|' read -r dialog queue _ _ _ _ _ options type user_id code password <<< "$1"
-  local title=$dialog-$queue id option given
-  id=${JOB_OF[$title]:-}
-  [ -n "$id" ] || { check_fail "$title: no job reached the server"; return; }
-  check_eq "$title: the server's job state" completed "${CUPS_JOB_STATE[$id]:-}" || return
+  local title=$dialog-$queue id
+  titled_job "$title, on the server" "$title" || return
+  id=$JOB_ID
   # A job from a driverless or raw queue carries the owner's name twice.
   check_eq "$title: the server job's owner" "$user" \
     "$(cups_job_attribute "$id" job-originating-user-name | sort -u)"
-  given=" $(< "$CUPS_OUT/office-$id.options") "
-  for option in $options; do
-    [ "$option" = - ] || [[ $given == *" $option "* ]] ||
-      check_fail "$title: the server's filter was not given $option:$given"
-  done
-  local file
-  file=$(captured office "$id")
+  # shellcheck disable=SC2086 # the options are words
+  [ "$options" = - ] || check_given "$title" office "$id" $options
   expected_requests "$type" "$user_id" "$code" "$password" ""
-  printer_report "$file"
-  check_stamps "$title" "$earliest" "$latest"
-  check_eq "$title: what the server's printer received" "$EXPECTED" "$REPORT"
-  check_request_first "$title" "$file"
+  check_printed "$title" office "$id" "$EXPECTED" "$earliest" "$latest"
+  check_request_first "$title" "$(captured office "$id")"
 }
 check_each check_case "${cases[@]}"
 

@@ -42,15 +42,13 @@ user=$DESKTOP_USER
 
 # Name | document title | Billing information typed ("-" none) | items
 # picked in the Job Log group ("Label=Item;...") | what the printer receives
-# (STAMP for the time), or the state message of a job that stopped.
+# (expected_requests), or the state message of a job that stopped.
 password_item="Password (4-8 digits)"
 cases=(
-  "sample|Sample report|-|Job Type=Sample Print;User ID=User ID|PRINTER setuserinfo userid=($user) usercode=() time=(STAMP)
-PRINTER proofprint userid=($user) time=(STAMP)"
-  "billing|Billing report|4711|-|PRINTER setuserinfo userid=() usercode=(4711) time=(STAMP)"
+  "sample|Sample report|-|Job Type=Sample Print;User ID=User ID|$(printer_requests "Sample Print" "$user" "" "" "")"
+  "billing|Billing report|4711|-|$(printer_requests Normal "" 4711 "" "")"
   "locked|Locked report|-|Job Type=Locked Print;User ID=User ID;$password_item=$password_item|stopped: A Locked Print job needs a password in com.zelvo.pm.Password; print it again with one"
-  "paused|Q3 report.odt|-|Job Type=Paused Print|PRINTER setuserinfo userid=($user) usercode=() time=(STAMP)
-PRINTER SetJobType JobType=(3) UserID=($user) Time=(STAMP) JobID=(Q3reportodt)"
+  "paused|Q3 report.odt|-|Job Type=Paused Print|$(printer_requests "Paused Print" "$user" "" "" Q3reportodt)"
 )
 
 shots=$JOBLOG_ARTIFACTS/screenshots
@@ -86,8 +84,8 @@ check_case() {
   local name title billing choices expected=$1 field
   IFS='|' read -r name title billing choices _ <<< "$1"
   for field in 1 2 3 4; do expected=${expected#*|}; done
-  local id=${JOB_OF[$title]:-}
-  [ -n "$id" ] || { check_fail "$name: no job \"$title\" reached cupsd"; return; }
+  titled_job "$name" "$title" || return
+  local id=$JOB_ID
   check_eq "$name: the job's user" "$user" "$(cups_job_attribute "$id" job-originating-user-name)"
   if [[ $expected == "stopped: "* ]]; then
     check_stopped "$name" "$id" mf6200 "${expected#stopped: }"
@@ -96,9 +94,7 @@ check_case() {
   local out
   out=$(captured mf6200 "$id")
   check_eq "$name: job state" completed "${CUPS_JOB_STATE[$id]:-}" || return
-  printer_report "$out"
-  check_stamps "$name" "$earliest" "$latest"
-  check_eq "$name: what the printer received" "$expected" "$REPORT"
+  check_printer_received "$name" "$out" "$expected" "$earliest" "$latest"
   if grep -a -n Custom "$out" > /dev/null; then
     check_fail "$name: \"Custom\" reached the printer: $(grep -a -n Custom "$out" | head -n 3)"
   fi
@@ -107,11 +103,9 @@ check_each check_case "${cases[@]}"
 
 # What this test is about: Qt sent its bare Custom keywords, and the billing
 # field as job-billing.
-options_of() { cat "$CUPS_OUT/mf6200-${JOB_OF[$1]:-none}.options" 2> /dev/null; }
 for sent in "Sample report:com.zelvo.pm.UserID=Custom" "Sample report:com.zelvo.pm.JobType=SamplePrint" \
   "Billing report:job-billing=4711" "Q3 report.odt:com.zelvo.pm.JobType=PausedPrint"; do
-  [[ " $(options_of "${sent%%:*}") " == *" ${sent#*:} "* ]] ||
-    check_fail "${sent%%:*}: Qt did not send ${sent#*:}; it sent: $(options_of "${sent%%:*}")"
+  titled_job "${sent%%:*}" "${sent%%:*}" && check_given "${sent%%:*}" mf6200 "$JOB_ID" "${sent#*:}"
 done
 
 for name in sample billing locked paused; do

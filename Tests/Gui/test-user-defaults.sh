@@ -43,11 +43,11 @@ lp_case() {
   expected[$name]=$report
 }
 earliest=$(minute_in "")
-lp_case "lp with the defaults" 'PRINTER setuserinfo userid=(alice) usercode=(4711) time=(STAMP)'
-lp_case "lp Sample Print with the defaults" 'PRINTER setuserinfo userid=(alice) usercode=(4711) time=(STAMP)
-PRINTER proofprint userid=(alice) time=(STAMP)' -o com.zelvo.pm.JobType=SamplePrint
-lp_case "lp with a user ID of its own" 'PRINTER setuserinfo userid=(bob) usercode=(4711) time=(STAMP)' \
-  -o com.zelvo.pm.UserID=bob
+defaults=$(printer_requests Normal alice 4711 "" "")
+lp_case "lp with the defaults" "$defaults"
+lp_case "lp Sample Print with the defaults" "$(printer_requests "Sample Print" alice 4711 "" "")" \
+  -o com.zelvo.pm.JobType=SamplePrint
+lp_case "lp with a user ID of its own" "$(printer_requests Normal bob 4711 "" "")" -o com.zelvo.pm.UserID=bob
 
 # The GTK dialog, its Job Log section left as it opens.
 cups_run_client "$CUPS_DIR/gtk.log" "${AS_USER[@]}" xvfb-run -a -s '-screen 0 1280x1024x24' \
@@ -65,33 +65,24 @@ for id in $(cups_job_states | cut -f1); do
   [ "$(cups_job_attribute "$id" job-name)" = gtk-defaults ] && job_of[gtk-defaults]=$id
 done
 [ -n "${job_of[gtk-defaults]:-}" ] || cups_fail "no job from the GTK dialog reached cupsd"
-expected[gtk-defaults]='PRINTER setuserinfo userid=(alice) usercode=(4711) time=(STAMP)'
+expected[gtk-defaults]=$defaults
 
 # Chromium prints a page to the user's default queue as it loads.
 chromium_print chromium-defaults
 job_of[chromium-defaults]=$CHROMIUM_JOB
 [ -n "${job_of[chromium-defaults]:-}" ] ||
   cups_fail "no job from Chromium reached cupsd: $(grep -v -e dbus -e D-Bus "$CHROMIUM_LOG" | tail -n 20)"
-expected[chromium-defaults]='PRINTER setuserinfo userid=(alice) usercode=(4711) time=(STAMP)'
+expected[chromium-defaults]=$defaults
 
 cups_wait_jobs "${job_of[@]}"
 latest=$(minute_in "")
 for name in "${!job_of[@]}"; do
-  id=${job_of[$name]}
-  check_eq "$name: job state" completed "${CUPS_JOB_STATE[$id]:-}" || continue
-  printer_report "$(captured office "$id")"
-  check_stamps "$name" "$earliest" "$latest"
-  check_eq "$name: what the printer received" "${expected[$name]}" "$REPORT"
+  check_printed "$name" office "${job_of[$name]}" "${expected[$name]}" "$earliest" "$latest"
 done
-options=" $(cat "$CUPS_OUT/office-${job_of[gtk-defaults]}.options" 2> /dev/null) "
-for option in com.zelvo.pm.UserID=Custom.alice com.zelvo.pm.UserCode=Custom.4711 \
-  com.zelvo.pm.EnableUserCode..b.; do
-  [[ $options == *" $option "* ]] || check_fail "GTK did not send $option; it sent:$options"
-done
-
-options=" $(cat "$CUPS_OUT/office-${job_of[chromium-defaults]}.options" 2> /dev/null) "
-for option in com.zelvo.pm.UserID=alice com.zelvo.pm.UserCode=4711 com.zelvo.pm.EnableUserCode..b.; do
-  [[ $options == *" $option "* ]] || check_fail "Chromium did not send $option; it sent:$options"
-done
+# GTK sends the defaults as typed values, Chromium as they are.
+check_given "GTK" office "${job_of[gtk-defaults]}" com.zelvo.pm.UserID=Custom.alice \
+  com.zelvo.pm.UserCode=Custom.4711 com.zelvo.pm.EnableUserCode..b.
+check_given "Chromium" office "${job_of[chromium-defaults]}" com.zelvo.pm.UserID=alice \
+  com.zelvo.pm.UserCode=4711 com.zelvo.pm.EnableUserCode..b.
 
 checks_done

@@ -56,13 +56,8 @@ locked=$(cups_print office "$SAMPLE_PS" -o com.zelvo.pm.JobType=LockedPrint) || 
 cups_wait_jobs "$plain" "$locked"
 latest=$(minute_in "")
 
-if check_eq "plain job: state" completed "${CUPS_JOB_STATE[$plain]:-}"; then
-  printer_report "$(captured office "$plain")"
-  check_stamps "plain job" "$earliest" "$latest"
-  check_eq "plain job: what the printer received" \
-    "PRINTER setuserinfo userid=(carol) usercode=(5150) time=(STAMP)
-PRINTER proofprint userid=(carol) time=(STAMP)" "$REPORT"
-fi
+check_printed "plain job" office "$plain" "$(printer_requests "Sample Print" carol 5150 "" "")" \
+  "$earliest" "$latest"
 check_eq "Locked Print job without a password: state" processing-stopped "${CUPS_JOB_STATE[$locked]:-}"
 for id in "$plain" "$locked"; do
   if grep -a -q "$password" "$(captured office "$id")" 2> /dev/null; then

@@ -32,7 +32,7 @@ ppd_keyword() {
   sed -n "s/^\*$2: *\"\(.*\)\".*/\1/p" "$1" | head -n 1
 }
 
-# The checks of the tests through CUPS; the filter they are about is the one
-# the package installs.
+# The filter the package installs, which package.install's private
+# scheduler runs; and the checks every test shares.
 export JOBLOG_FILTER=$CUPS_SERVERBIN/filter/joblogfilter
 source "$JOBLOG_SOURCE/Tests/Cups/checks.sh"

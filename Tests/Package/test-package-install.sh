@@ -18,10 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/package.sh"
 source "$JOBLOG_SOURCE/Tests/Cups/cups-harness.sh"
 
-if [ "$(id -u)" -ne 0 ]; then
-  echo "SKIP: installing a package needs root"
-  exit 77
-fi
+skip_unless_root "installing a package needs root"
 # The package goes into a system of its own made from this machine's
 # (isolated-root.sh), so that neither this machine's dpkg nor its CUPS sees
 # it: installing it runs cups's trigger, which asks the scheduler on
@@ -97,6 +94,7 @@ check_eq "lpinfo -m, the Zelvo models" "$expected_models" \
 # Locked Print job through it with a user ID and a password of its own.
 ids=() queues=() users=() passwords=()
 number=0
+earliest=$(minute_in "")
 while read -r ppd; do
   queue=${ppd%.ppd}
   number=$((number + 1))
@@ -107,7 +105,6 @@ while read -r ppd; do
     "$(ppd_keyword "$JOBLOG_SOURCE/Filter/PPD/$ppd" NickName)" \
     "$(cups_printer_attribute "$queue" printer-make-and-model)"
   user=user$number password=$((4000 + number))
-  earliest=$(minute_in "")
   id=$(cups_print "$queue" "$SAMPLE_PS" -o 'com.zelvo.pm.JobType="Locked Print"' \
     -o "com.zelvo.pm.UserID=$user" -o "com.zelvo.pm.Password=$password") || exit 1
   ids+=("$id") queues+=("$queue") users+=("$user") passwords+=("$password")
@@ -117,13 +114,8 @@ cups_wait_jobs "${ids[@]}"
 latest=$(minute_in "")
 for i in "${!ids[@]}"; do
   id=${ids[$i]} queue=${queues[$i]}
-  what="Locked Print job $id on $queue"
-  check_eq "state of the $what" completed "${CUPS_JOB_STATE[$id]}" || continue
-  printer_report "$(captured "$queue" "$id")"
-  check_stamps "$what" "$earliest" "$latest"
-  check_eq "what the printer does with the $what" \
-    "PRINTER setuserinfo userid=(${users[$i]}) usercode=() time=(STAMP)
-PRINTER secureprint userid=(${users[$i]}) time=(STAMP) password=(${passwords[$i]})" "$REPORT"
+  expected_requests "Locked Print" "${users[$i]}" "" "${passwords[$i]}" ""
+  check_printed "Locked Print job $id on $queue" "$queue" "$id" "$EXPECTED" "$earliest" "$latest"
 done
 cups_stop
 

@@ -12,10 +12,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/package.sh"
 
-if [ "$(id -u)" -ne 0 ]; then
-  echo "SKIP: an isolated system with its own dpkg and cupsd needs root"
-  exit 77
-fi
+skip_unless_root "an isolated system with its own dpkg and cupsd needs root"
 [ -f "$PACKAGE_DEB" ] || { echo "FAIL: no package at $PACKAGE_DEB (package.build makes it)" >&2; exit 1; }
 grep -q -s ppd-updaters /var/lib/dpkg/info/cups.triggers ||
   { echo "FAIL: Debian's cups, whose trigger refreshes the queues' PPDs, is not installed" \

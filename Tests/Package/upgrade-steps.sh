@@ -15,6 +15,9 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/package.sh"
+source "$JOBLOG_SOURCE/Tests/Cups/cups-harness.sh"
+# This system's own scheduler, whose log cups_fail and checks_done show.
+CUPS_SYSTEM_ERROR_LOG=/var/log/cups/error_log
 
 [ "$#" -eq 4 ] || { echo "usage: upgrade-steps.sh DEB-N DEB-N+1 DEB-N+2 DEB-N+3" >&2; exit 2; }
 debs=("$@")
@@ -34,18 +37,10 @@ queues=(
 )
 other=other
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 # Each command's output goes to the log, which a failure shows.
 run() {
   echo "+ $*" >> "$log"
-  "$@" >> "$log" 2>&1 || fail "$* (exit $?); its output:"$'\n'"$(tail -n 30 "$log")"
-}
-cups_show_log() {
-  echo "--- the scheduler's error_log (last 40 lines)" >&2
-  tail -n 40 /var/log/cups/error_log >&2 2> /dev/null
+  "$@" >> "$log" 2>&1 || cups_fail "$* (exit $?); its output:"$'\n'"$(tail -n 30 "$log")"
 }
 
 cupsd_pid=
@@ -58,8 +53,7 @@ cupsd_start() {
     kill -0 "$cupsd_pid" 2> /dev/null || break
     sleep 0.1
   done
-  cups_show_log
-  fail "cupsd did not start"
+  cups_fail "cupsd did not start"
 }
 cupsd_stop() {
   [ -n "$cupsd_pid" ] || return 0
@@ -112,10 +106,10 @@ for row in "${queues[@]}"; do
     key=${setting%%=*} value=${setting#*=}
     if [[ $key == *-default ]]; then
       default_options "$queue" | grep -q -x -F "${key%-default}=$value" ||
-        fail "$queue: lpadmin -o $setting did not set it: $(default_options "$queue")"
+        cups_fail "$queue: lpadmin -o $setting did not set it: $(default_options "$queue")"
     else
       grep -q -x -F "*Default$key: $value" "/etc/cups/ppd/$queue.ppd" ||
-        fail "$queue: lpadmin -o $setting did not write *Default$key: $value into its PPD"
+        cups_fail "$queue: lpadmin -o $setting did not write *Default$key: $value into its PPD"
     fi
   done
   recorded_defaults[$queue]=$(option_defaults "/etc/cups/ppd/$queue.ppd")
