@@ -14,8 +14,10 @@
 set -euo pipefail
 
 # Named for a bare (minbase) Debian 12 or 13; make test-bare tries one.
-# joblogfilter and the PPDs; dpkg-buildpackage asks for build-essential by name.
-build=(build-essential g++ make cmake pkg-config libcups2-dev)
+# joblogfilter and the PPDs, joblog and joblog-pin, and the PIN agent, which
+# talks to the desktop's notification service through GLib's D-Bus;
+# dpkg-buildpackage asks for build-essential by name.
+build=(build-essential g++ make cmake pkg-config libcups2-dev libglib2.0-dev)
 # The whole tree: the stand-in platform reads property lists, and CMake looks
 # for what the tests it registers run (GoogleTest, cupsd, Ghostscript).
 tree=(libplist-dev libgtest-dev libgmock-dev)
@@ -41,7 +43,9 @@ test_tools=(clang-format lintian cups locales)
 # come and go; KDE's print queue window (print-manager), which gives a
 # waiting job its PIN, with the session and system buses it needs (dbus),
 # read and driven through the accessibility bus (at-spi2-core) from Python
-# (python3-gi with AT-SPI's bindings, and GDK's for screenshots).
+# (python3-gi with AT-SPI's bindings, and GDK's for screenshots); the PIN
+# agent's peers: a notification service that draws its notifications
+# (notification-daemon) and the two prompts it asks with (kdialog, zenity).
 gui=(
   xvfb xauth fonts-dejavu-core
   libgtk-3-dev libgtk-4-dev
@@ -49,6 +53,7 @@ gui=(
   libreoffice-writer
   chromium chromium-driver python3-selenium xdotool procps
   print-manager dbus at-spi2-core python3-gi gir1.2-atspi-2.0 gir1.2-gtk-3.0
+  notification-daemon kdialog zenity
 )
 
 packages=()
