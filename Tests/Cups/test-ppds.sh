@@ -89,7 +89,7 @@ for model in "${models[@]}"; do
     "$(lpoptions -h "$CUPS_SERVER" -p "$queue" -l | grep '^com\.zelvo\.pm\.')"
 done
 
-# The admin's defaults, set with lpadmin in the two ways the README shows.
+# The admin's defaults, set with lpadmin in the two ways the administrator's guide shows.
 # NAME=VALUE changes the queue's PPD, as the web interface does ...
 lpadmin -h "$CUPS_SERVER" -p Zelvo_LP_4600_PS -o com.zelvo.pm.JobType=SavedPrint \
   -o com.zelvo.pm.FileName=Custom.minutes 2>&1 | grep -v 'Printer drivers are deprecated'

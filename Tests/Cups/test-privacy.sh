@@ -2,7 +2,8 @@
 # The job password is private: through the scheduler's Get-Job-Attributes,
 # the job's owner sees com.zelvo.pm.Password and another user does not, for a
 # held job and for the same job completed, in the history. The private cupsd
-# runs with the JobPrivateValues line the README gives for production servers.
+# runs with the JobPrivateValues line the administrator's guide
+# (docs/admin.md) gives for production servers.
 source "$(dirname "$0")/cups-test.sh"
 
 cups_start "$JOBLOG_FILTER"

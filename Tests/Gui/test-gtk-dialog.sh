@@ -15,7 +15,7 @@
 # GTK-VERSION is the version of GTK (3 or 4) the program was built with.
 # Screenshots of the dialogs are kept in $JOBLOG_ARTIFACTS/screenshots (GTK
 # 4's as gtk4-*.png); with JOBLOG_UPDATE_SCREENSHOT=1 the English Job Log
-# section of the MF 6200 replaces the README's picture (Tests/Gui/gtk-job-log.png,
+# section of the MF 6200 replaces the clients' guide's picture (Tests/Gui/gtk-job-log.png,
 # gtk4-job-log.png).
 source "$(dirname "$0")/../Cups/cups-test.sh"
 source "$here/job-checks.sh"

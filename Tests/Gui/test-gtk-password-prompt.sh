@@ -15,7 +15,7 @@
 # TOOLKIT (gtk, gtk4) names the screenshots, kept in
 # $JOBLOG_ARTIFACTS/screenshots as TOOLKIT-*-prompt.png; with
 # JOBLOG_UPDATE_SCREENSHOT=1 the prompt of the queue that asks for a
-# password alone replaces the README's picture, Tests/Gui/TOOLKIT-password-prompt.png.
+# password alone replaces the clients' guide's picture, Tests/Gui/TOOLKIT-password-prompt.png.
 source "$(dirname "$0")/../Cups/cups-test.sh"
 source "$here/ordinary-user.sh"
 source "$here/job-checks.sh"

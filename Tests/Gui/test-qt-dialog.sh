@@ -17,7 +17,7 @@
 # QT-VERSION is the version of Qt (5 or 6) the program was built with.
 # Screenshots of the dialogs are kept in $JOBLOG_ARTIFACTS/screenshots
 # (qt-*.png, Qt 6's qt6-*.png); with JOBLOG_UPDATE_SCREENSHOT=1 Qt 5's
-# Advanced tab of the Sample Print case replaces the README's picture
+# Advanced tab of the Sample Print case replaces the clients' guide's picture
 # (Tests/Gui/qt-job-log.png). Qt 6's never does: it shows the same.
 source "$(dirname "$0")/../Cups/cups-test.sh"
 source "$here/ordinary-user.sh"

@@ -7,7 +7,8 @@
 # - the package holds exactly joblogfilter (root, 0755) in CUPS's filter
 #   directory, the joblog backend (root, 0700) in its backend directory,
 #   joblog-pin in /usr/bin with its manual page, every PPD of Filter/PPD
-#   under /usr/share/ppd/zelvo (0644, as in the tree), the README, changelog
+#   under /usr/share/ppd/zelvo (0644, as in the tree), the README and the
+#   administrator's and the clients' guides (docs/), changelog
 #   and copyright in its doc directory, and the ppd-updater by which cups's
 #   trigger refreshes the queues' PPDs after an upgrade (debian/), dated as
 #   its version's changelog entry, nothing else; and the postinst that
@@ -80,7 +81,7 @@ expected=$(
   echo "-rwxr-xr-x root/root ./usr/bin/joblog-pin"
   echo "-rw-r--r-- root/root ./usr/share/man/man1/joblog-pin.1.gz"
   echo "-rw-r--r-- root/root .$PPD_UPDATER"
-  for file in README.md.gz changelog.gz copyright; do
+  for file in README.md.gz admin.md.gz clients.md.gz changelog.gz copyright; do
     echo "-rw-r--r-- root/root .$doc/$file"
   done
   # Why lintian's remarks on the package do not apply, for lintian to read.
@@ -93,15 +94,17 @@ expected=$(
 actual=$(dpkg-deb -c "$PACKAGE_DEB" | awk '{ print $1, $2, $6 }')
 check_eq "the package's files (mode, owner, path)" "$(sort <<< "$expected")" "$(sort <<< "$actual")"
 
-# What the files hold: the tree's PPDs, README and copyright.
+# What the files hold: the tree's PPDs, README, guides and copyright.
 unpacked=$JOBLOG_PACKAGE_WORK/unpacked
 dpkg-deb -x "$PACKAGE_DEB" "$unpacked"
 while read -r ppd; do
   cmp -s "$JOBLOG_SOURCE/Filter/PPD/$ppd" "$unpacked$PPD_DIR/$ppd" ||
     check_fail "$PPD_DIR/$ppd in the package is not Filter/PPD/$ppd"
 done < <(tree_ppds)
-zcat "$unpacked$doc/README.md.gz" 2> /dev/null | cmp -s - "$JOBLOG_SOURCE/README.md" ||
-  check_fail "$doc/README.md.gz is not the tree's README.md"
+for guide in README.md docs/admin.md docs/clients.md; do
+  zcat "$unpacked$doc/${guide##*/}.gz" 2> /dev/null | cmp -s - "$JOBLOG_SOURCE/$guide" ||
+    check_fail "$doc/${guide##*/}.gz is not the tree's $guide"
+done
 cmp -s "$unpacked$doc/copyright" "$JOBLOG_SOURCE/debian/copyright" ||
   check_fail "$doc/copyright is not debian/copyright"
 cmp -s "$unpacked$PPD_UPDATER" "$JOBLOG_SOURCE/debian/$PACKAGE.ppd-updater" ||

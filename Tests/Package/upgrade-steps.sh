@@ -10,7 +10,7 @@
 #    the admin set, in the PPD and as a -default option, and the other
 #    driver's queue is as it was;
 # 3. upgrades to N+3 while cupsd is stopped, which changes no queue; then
-#    starts cupsd and installs N+3 again, as the README says: the queues have
+#    starts cupsd and installs N+3 again, as the administrator's guide says: the queues have
 #    N+3's PPDs with their defaults.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
