@@ -232,7 +232,10 @@ printf '%%!PS-Adobe-3.0\n%%%%BeginProlog\n%%%%EndProlog\nshowpage\n' > "$work/ra
 printf 'Dear colleagues,\nthe figures of the quarter.\n' > "$work/raw.txt"
 raw="CONTENT_TYPE=application/vnd.cups-raw FINAL_CONTENT_TYPE=application/octet-stream"
 octet="CONTENT_TYPE=application/octet-stream FINAL_CONTENT_TYPE=application/octet-stream"
-pin_queue="PPD=$PPD_MF6200 AUTH_INFO_REQUIRED=username,password"
+# The filter runs as lp and reads the queue's PPD, as cupsd's copy of it in
+# /etc/cups/ppd; the tree's may be in a home that lp cannot enter.
+install -m 0644 "$PPD_MF6200" "$work/queue.ppd"
+pin_queue="PPD=$work/queue.ppd AUTH_INFO_REQUIRED=username,password"
 not_holdable="ERROR: A Locked Print job must be PostScript with a first line beginning %! to be held; nothing was printed"
 locked_request=$(printer_requests "Locked Print" alice "" 1234 "")
 locked_request=${locked_request//$'\n'/;}
