@@ -15,9 +15,11 @@ bus_log=${2:?where the notification calls go}
 # The answers to Notify carry no interface: every answer is kept.
 dbus-monitor --session "interface='org.freedesktop.Notifications'" "type='method_return'" \
   > "$bus_log" 2>&1 &
+# Debian 12 keeps it in /usr/lib/notification-daemon; a later package may
+# move it to /usr/libexec.
 daemon=
 for candidate in /usr/lib/notification-daemon/notification-daemon \
-  /usr/libexec/notification-daemon; do
+  /usr/libexec/notification-daemon/notification-daemon /usr/libexec/notification-daemon; do
   [ -x "$candidate" ] && daemon=$candidate && break
 done
 [ -n "$daemon" ] || { echo "FAIL: notification-daemon is missing"; exit 1; }
