@@ -77,7 +77,8 @@ static bool readEvents(http_t* http, int id, int* next, bool* at_once, int* inte
     ippAddBoolean(request, IPP_TAG_OPERATION, "notify-wait", 1);
     time_t asked = time(nullptr);
     ipp_t* response = cupsDoRequest(http, request, "/");
-    if (response == nullptr || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    // Events complete: the scheduler ended the subscription (its lease).
+    if (response == nullptr || cupsLastError() >= IPP_STATUS_OK_EVENTS_COMPLETE) {
         ippDelete(response);
         return false;
     }
@@ -116,7 +117,8 @@ static bool watchOnce(http_t* http) {
             if (!simpleRequest(http, IPP_OP_RENEW_SUBSCRIPTION, id)) break;
             renewed = time(nullptr);
         }
-        if (at_once) sleep(interval < WATCH_POLL_SECONDS ? interval : WATCH_POLL_SECONDS);
+        if (at_once)
+            sleep(interval > 0 && interval < WATCH_POLL_SECONDS ? interval : WATCH_POLL_SECONDS);
     }
     fprintf(stderr, "joblog-pin-agent: Lost the job events (%s); subscribing again\n",
             cupsLastErrorString());
