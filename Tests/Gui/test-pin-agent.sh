@@ -11,7 +11,8 @@
 # - a job printed with lp, or from Qt 5's print dialog, that waits for its
 #   PIN gets the notification "TITLE waits for its PIN on QUEUE" with the
 #   action Give PIN, which never expires; Give PIN asks in kdialog (or in
-#   zenity, where kdialog is not on the agent's PATH), the user ID first
+#   zenity, where kdialog is not on the agent's PATH; that agent starts
+#   after the job waits, and finds it), the user ID first
 #   where the queue asks for one, offering the login name; the printer
 #   (Ghostscript playing a printer of this line) then receives a Locked
 #   Print job with that PIN, and the agent says "TITLE goes on to QUEUE";
@@ -240,11 +241,9 @@ declare -A JOB_OF
 run_case() {
   local name client queue title prompt user_id pin outcome summary id
   IFS='|' read -r name client queue title prompt user_id pin outcome _ <<< "$1"
-  if [ "$prompt" != "$current_prompt" ]; then
-    agent_stop
-    agent_start "$prompt"
-    current_prompt=$prompt
-  fi
+  # Another prompt: another agent, started once the job waits, so that it
+  # finds the job at its start.
+  [ "$prompt" = "$current_prompt" ] || agent_stop
   case $client in
     lp) JOB_OF[$title]=$(user_print "$queue" "$sample" -t "$title") || exit 1 ;;
     qt)
@@ -257,6 +256,10 @@ run_case() {
   esac
   id=${JOB_OF[$title]}
   cups_wait_held "$id"
+  if [ "$prompt" != "$current_prompt" ]; then
+    agent_start "$prompt"
+    current_prompt=$prompt
+  fi
   summary="$title waits for its PIN on $queue"
   wait_notified "$summary" || return
   check_eq "$name: the notification (body, actions, expiry)" \
