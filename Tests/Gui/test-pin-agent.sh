@@ -218,6 +218,20 @@ check_pin_unseen() {
   check_eq "$what: where the PIN shows" "" "$(pin_seen "$pin")"
 }
 
+# PINs of this run alone: another test on the machine may have a fixed PIN
+# in its arguments, which the search for this run's PINs would find.
+# new_pin digits (8, the first not 0) or letters (8).
+new_pin() {
+  if [ "$1" = digits ]; then
+    echo $((10000000 + $(od -An -N4 -tu4 /dev/urandom) % 90000000))
+  else
+    tr -dc a-z < /dev/urandom | head -c 8
+  fi
+}
+declare -A PIN
+for name in report budget letter qt minutes memo; do PIN[$name]=$(new_pin digits); done
+PIN[letter]=$(new_pin letters)
+
 session_start
 agent_start kdialog
 current_prompt=kdialog
@@ -228,11 +242,11 @@ earliest=$(minute_in "")
 # where the queue asks for none) | the PIN typed | what becomes of the job
 # (printed, refused) | the user ID the printer receives.
 cases=(
-  "kdialog, the login name offered|lp|locked|Report|kdialog|-|73915286|printed|$user"
-  "kdialog, the PIN alone|lp|pin-only|Budget|kdialog||97531864|printed|$user"
-  "a PIN of letters|lp|pin-only|Letter|kdialog||abcdefgh|refused|"
-  "Qt 5's print dialog on KDE|qt|locked|Qt report|kdialog|alice|13572468|printed|alice"
-  "zenity, without kdialog|lp|locked|Minutes|zenity|bob|24681357|printed|bob"
+  "kdialog, the login name offered|lp|locked|Report|kdialog|-|${PIN[report]}|printed|$user"
+  "kdialog, the PIN alone|lp|pin-only|Budget|kdialog||${PIN[budget]}|printed|$user"
+  "a PIN of letters|lp|pin-only|Letter|kdialog||${PIN[letter]}|refused|"
+  "Qt 5's print dialog on KDE|qt|locked|Qt report|kdialog|alice|${PIN[qt]}|printed|alice"
+  "zenity, without kdialog|lp|locked|Minutes|zenity|bob|${PIN[minutes]}|printed|bob"
 )
 declare -A JOB_OF
 
@@ -339,7 +353,7 @@ check_eq "$name: Memo's notifications" 2 \
   "$(desktop bus "$bus_log" | grep -c "^notify [0-9]*|[0-9]*|$summary|")"
 give_pin_click "$name" "$summary" Memo
 answer_dialog Memo dave && xdo key Return && wait_dialog_gone
-answer_dialog Memo 86420975 && xdo key Return && wait_dialog_gone
+answer_dialog Memo "${PIN[memo]}" && xdo key Return && wait_dialog_gone
 wait_notified "Memo goes on to locked"
 
 # The user cancels a waiting job: its notification goes.
@@ -353,12 +367,12 @@ check_eq "Draft, canceled: its state" canceled "$(cups_job_state "${JOB_OF[Draft
 check_no_document "Draft, canceled" "$(captured locked "${JOB_OF[Draft]}")"
 
 cups_wait_jobs "${JOB_OF[Memo]}"
-check_locked_print "$name: Memo" locked "${JOB_OF[Memo]}" dave 86420975 "$earliest" "$(minute_in "")"
+check_locked_print "$name: Memo" locked "${JOB_OF[Memo]}" dave "${PIN[memo]}" "$earliest" "$(minute_in "")"
 agent_stop
 
 # The PINs, in no file of the user's home and no line of the scheduler's
 # logs.
-for row in "${cases[@]}" "Memo||||||86420975"; do
+for row in "${cases[@]}" "Memo||||||${PIN[memo]}"; do
   IFS='|' read -r name _ _ _ _ _ pin _ <<< "$row"
   check_pin_unseen "$name, at the end" "$pin"
   check_eq "$name: files of the home with the PIN" "" \
