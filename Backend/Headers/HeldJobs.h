@@ -1,9 +1,8 @@
-// joblog-pin's requests to the scheduler (libcups's default server: CUPS_SERVER,
-// client.conf, or the local one): the user's jobs that wait for their PIN,
-// what a job's queue asks for, and CUPS-Authenticate-Job, which hands the
-// answers over and releases the job. Every request names the user as its
-// requesting-user-name; the scheduler's policy decides what that user may do.
-// Each function that fails says why in one line on standard error.
+// joblog-pin's and joblog-pin-agent's requests to the scheduler (libcups's default server:
+// CUPS_SERVER, client.conf, or the local one): the user's jobs that wait for their PIN, what a
+// job's queue asks for, and CUPS-Authenticate-Job, which hands the answers over and releases the
+// job. Every request names the user as its requesting-user-name; the scheduler's policy decides
+// what that user may do. Each function that fails says why in one line on standard error.
 #ifndef JOBLOG_HELDJOBS_H
 #define JOBLOG_HELDJOBS_H
 
@@ -20,13 +19,36 @@ struct AuthInfoRequired {
     char keywords[AUTH_INFO_MAX][AUTH_INFO_KEYWORD_SIZE];
 };
 
-// Connects to the scheduler for the requests below.
+// A job of the user's that waits for its PIN. The title is the client's,
+// each control byte made "?"; the queue is the last part of its URI.
+struct WaitingJob {
+    int id;
+    char title[256];
+    char queue[128];
+};
+
+// How a job stands: its job-state, and the message of its end (the job's
+// job-printer-state-message, else its queue's printer-state-message).
+struct JobOutcome {
+    int state;
+    char message[512];
+};
+
+// Connects to the scheduler for the requests below; each thread has a
+// connection of its own.
 bool connectToScheduler();
 void disconnectFromScheduler();
 
 // Writes one line "QUEUE-ID TITLE" to standard output for each of the user's
 // jobs that wait for their PIN, in the order the scheduler gives them.
 bool listJobsWaitingForPin(const char* user);
+
+// Calls found for each of the user's jobs that wait for their PIN.
+bool forEachJobWaitingForPin(const char* user, void (*found)(const WaitingJob&, void*),
+                             void* context);
+
+// How the job stands now.
+bool findJobOutcome(int job_id, const char* user, JobOutcome* outcome);
 
 // What the queue of a job that waits for its PIN asks for; false (said)
 // when there is no such job or it does not wait for a PIN.

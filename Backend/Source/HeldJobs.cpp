@@ -1,8 +1,9 @@
-// The IPP requests of joblog-pin, through libcups. A request that fails says
-// so where it failed, with libcups's word for why, as CUPS's own lp and
-// cancel do.
+// The IPP requests of joblog-pin and joblog-pin-agent, through libcups. A
+// request that fails says so where it failed, with libcups's word for why,
+// as CUPS's own lp and cancel do.
 #include "HeldJobs.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -10,7 +11,11 @@
 
 #include "AuthInfo.h"
 
-static http_t* scheduler = nullptr;
+// One connection per thread: the agent's watcher thread has its own.
+static thread_local http_t* scheduler = nullptr;
+
+// Each line names the program that says it (joblog-pin, joblog-pin-agent).
+#define PROGRAM program_invocation_short_name
 
 bool connectToScheduler() {
     scheduler = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
@@ -18,9 +23,9 @@ bool connectToScheduler() {
     if (scheduler != nullptr) return true;
     // A local scheduler may be a socket's path, which has no port.
     if (cupsServer()[0] == '/')
-        fprintf(stderr, "joblog-pin: Cannot reach the scheduler at %s\n", cupsServer());
+        fprintf(stderr, "%s: Cannot reach the scheduler at %s\n", PROGRAM, cupsServer());
     else
-        fprintf(stderr, "joblog-pin: Cannot reach the scheduler at %s:%d\n", cupsServer(),
+        fprintf(stderr, "%s: Cannot reach the scheduler at %s:%d\n", PROGRAM, cupsServer(),
                 ippPort());
     return false;
 }
@@ -100,17 +105,20 @@ static const char* queueName(const char* printer_uri) {
     return slash != nullptr ? slash + 1 : "?";
 }
 
-// A title from the client, fit for a terminal: control bytes become "?".
-static void writeTitle(const char* title) {
-    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(title); *c != '\0'; ++c)
-        putchar(*c < 0x20 || *c == 0x7F ? '?' : *c);
+// A title from the client, fit for a terminal or a notification: control
+// bytes become "?".
+static void copyTitle(const char* title, char* copy, size_t size) {
+    snprintf(copy, size, "%s", title != nullptr ? title : "");
+    for (char* c = copy; *c != '\0'; ++c)
+        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7F) *c = '?';
 }
 
 static const char* const JOB_ATTRIBUTES[] = {"job-id",    "job-name",          "job-printer-uri",
                                              "job-state", "job-state-reasons", "job-hold-until"};
 constexpr int JOB_ATTRIBUTE_COUNT = sizeof(JOB_ATTRIBUTES) / sizeof(JOB_ATTRIBUTES[0]);
 
-bool listJobsWaitingForPin(const char* user) {
+bool forEachJobWaitingForPin(const char* user, void (*found)(const WaitingJob&, void*),
+                             void* context) {
     ipp_t* request = newRequest(IPP_OP_GET_JOBS, "printer-uri", "ipp://localhost/", user);
     ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr,
@@ -119,7 +127,7 @@ bool listJobsWaitingForPin(const char* user) {
                   JOB_ATTRIBUTE_COUNT, nullptr, JOB_ATTRIBUTES);
     ipp_t* response = sendRequest(request, "/");
     if (response == nullptr) {
-        fprintf(stderr, "joblog-pin: Cannot list the jobs: %s\n", cupsLastErrorString());
+        fprintf(stderr, "%s: Cannot list the jobs: %s\n", PROGRAM, cupsLastErrorString());
         return false;
     }
     ipp_attribute_t* attribute = ippFirstAttribute(response);
@@ -127,13 +135,24 @@ bool listJobsWaitingForPin(const char* user) {
         JobView job;
         attribute = readJob(response, attribute, &job);
         if (!isHeldForPin(job)) continue;
-        printf("%s-%d ", queueName(job.printer_uri), job.id);
-        writeTitle(job.title);
-        putchar('\n');
+        WaitingJob waiting;
+        waiting.id = job.id;
+        copyTitle(job.title, waiting.title, sizeof(waiting.title));
+        snprintf(waiting.queue, sizeof(waiting.queue), "%s", queueName(job.printer_uri));
+        found(waiting, context);
     }
     ippDelete(response);
+    return true;
+}
+
+static void writeWaitingJob(const WaitingJob& job, void*) {
+    printf("%s-%d %s\n", job.queue, job.id, job.title);
+}
+
+bool listJobsWaitingForPin(const char* user) {
+    if (!forEachJobWaitingForPin(user, writeWaitingJob, nullptr)) return false;
     if (fflush(stdout) == 0) return true;
-    perror("joblog-pin: Cannot write the list");
+    fprintf(stderr, "%s: Cannot write the list: %s\n", PROGRAM, strerror(errno));
     return false;
 }
 
@@ -146,11 +165,11 @@ static bool findWaitingJobQueue(int job_id, const char* user, char* printer_uri,
                   JOB_ATTRIBUTE_COUNT, nullptr, JOB_ATTRIBUTES);
     ipp_t* response = sendRequest(request, "/");
     if (response == nullptr && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
-        fprintf(stderr, "joblog-pin: There is no job %d\n", job_id);
+        fprintf(stderr, "%s: There is no job %d\n", PROGRAM, job_id);
         return false;
     }
     if (response == nullptr) {
-        fprintf(stderr, "joblog-pin: Cannot release job %d: %s\n", job_id, cupsLastErrorString());
+        fprintf(stderr, "%s: Cannot release job %d: %s\n", PROGRAM, job_id, cupsLastErrorString());
         return false;
     }
     JobView job;
@@ -159,7 +178,7 @@ static bool findWaitingJobQueue(int job_id, const char* user, char* printer_uri,
     if (waits)
         snprintf(printer_uri, size, "%s", job.printer_uri);
     else
-        fprintf(stderr, "joblog-pin: Job %d does not wait for a PIN\n", job_id);
+        fprintf(stderr, "%s: Job %d does not wait for a PIN\n", PROGRAM, job_id);
     ippDelete(response);
     return waits;
 }
@@ -174,7 +193,7 @@ bool findAuthInfoRequired(int job_id, const char* user, AuthInfoRequired* requir
                  wanted);
     ipp_t* response = sendRequest(request, "/");
     if (response == nullptr) {
-        fprintf(stderr, "joblog-pin: Cannot release job %d: %s\n", job_id, cupsLastErrorString());
+        fprintf(stderr, "%s: Cannot release job %d: %s\n", PROGRAM, job_id, cupsLastErrorString());
         return false;
     }
     ipp_attribute_t* keywords = ippFindAttribute(response, wanted, IPP_TAG_KEYWORD);
@@ -196,9 +215,47 @@ bool authenticateJob(int job_id, const char* user, const AuthInfoRequired& requi
                   answers);
     ipp_t* response = sendRequest(request, "/jobs/");
     if (response == nullptr) {
-        fprintf(stderr, "joblog-pin: Cannot release job %d: %s\n", job_id, cupsLastErrorString());
+        fprintf(stderr, "%s: Cannot release job %d: %s\n", PROGRAM, job_id, cupsLastErrorString());
         return false;
     }
+    ippDelete(response);
+    return true;
+}
+
+// The queue's message, where the job has none of its own.
+static void readQueueMessage(const char* printer_uri, const char* user, char* message,
+                             size_t size) {
+    static const char* const wanted = "printer-state-message";
+    ipp_t* request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", printer_uri, user);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 wanted);
+    ipp_t* response = sendRequest(request, "/");
+    const char* text = ippGetString(ippFindAttribute(response, wanted, IPP_TAG_TEXT), 0, nullptr);
+    snprintf(message, size, "%s", text != nullptr ? text : "");
+    ippDelete(response);
+}
+
+bool findJobOutcome(int job_id, const char* user, JobOutcome* outcome) {
+    char uri[HTTP_MAX_URI];
+    jobURI(job_id, uri, sizeof(uri));
+    static const char* const wanted[] = {"job-state", "job-printer-state-message",
+                                         "job-printer-uri"};
+    ipp_t* request = newRequest(IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", uri, user);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
+                  wanted);
+    ipp_t* response = sendRequest(request, "/");
+    if (response == nullptr) {
+        fprintf(stderr, "%s: Cannot read job %d: %s\n", PROGRAM, job_id, cupsLastErrorString());
+        return false;
+    }
+    outcome->state = ippGetInteger(ippFindAttribute(response, "job-state", IPP_TAG_ENUM), 0);
+    const char* message = ippGetString(
+        ippFindAttribute(response, "job-printer-state-message", IPP_TAG_TEXT), 0, nullptr);
+    snprintf(outcome->message, sizeof(outcome->message), "%s", message != nullptr ? message : "");
+    const char* printer_uri =
+        ippGetString(ippFindAttribute(response, "job-printer-uri", IPP_TAG_URI), 0, nullptr);
+    if (outcome->message[0] == '\0' && printer_uri != nullptr)
+        readQueueMessage(printer_uri, user, outcome->message, sizeof(outcome->message));
     ippDelete(response);
     return true;
 }

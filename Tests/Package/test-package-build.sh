@@ -6,7 +6,8 @@
 # - the build leaves nothing in the source tree or beside it;
 # - the package holds exactly joblogfilter (root, 0755) in CUPS's filter
 #   directory, the joblog backend (root, 0700) in its backend directory,
-#   joblog-pin in /usr/bin with its manual page, every PPD of Filter/PPD
+#   joblog-pin and joblog-pin-agent in /usr/bin with their manual pages, the
+#   agent's autostart entry in /etc/xdg/autostart, every PPD of Filter/PPD
 #   under /usr/share/ppd/zelvo (0644, as in the tree), the README and the
 #   administrator's and the clients' guides (docs/), changelog
 #   and copyright in its doc directory, and the ppd-updater by which cups's
@@ -14,9 +15,9 @@
 #   its version's changelog entry, nothing else; and the postinst that
 #   readies the queues for it;
 # - its control fields: the version of debian/changelog, which is CMake's
-#   project version too, and Depends naming exactly the packages of the
-#   libraries the filter loads and of CUPS's filters that the queue's chain
-#   runs before it;
+#   project version too, Depends naming exactly the packages of the
+#   libraries its programs load and of CUPS's filters that the queue's chain
+#   runs before the filter, and Recommends the agent's two prompts;
 # - lintian reports no error and no warning on the binary and the source
 #   package.
 set -u
@@ -72,7 +73,8 @@ doc=/usr/share/doc/$PACKAGE
 expected=$(
   for dir in / /usr/ /usr/lib/ "$CUPS_SERVERBIN/" "$CUPS_SERVERBIN/filter/" /usr/share/ \
     /usr/share/doc/ "$doc/" /usr/share/ppd/ "$PPD_DIR/" "$CUPS_SERVERBIN/backend/" /usr/bin/ \
-    /usr/share/man/ /usr/share/man/man1/ /usr/share/cups/ "${PPD_UPDATER%/*}/"; do
+    /usr/share/man/ /usr/share/man/man1/ /usr/share/cups/ "${PPD_UPDATER%/*}/" /etc/ /etc/xdg/ \
+    /etc/xdg/autostart/; do
     echo "drwxr-xr-x root/root .$dir"
   done
   echo "-rwxr-xr-x root/root .$CUPS_SERVERBIN/filter/joblogfilter"
@@ -80,6 +82,9 @@ expected=$(
   echo "-rwx------ root/root .$CUPS_SERVERBIN/backend/joblog"
   echo "-rwxr-xr-x root/root ./usr/bin/joblog-pin"
   echo "-rw-r--r-- root/root ./usr/share/man/man1/joblog-pin.1.gz"
+  echo "-rwxr-xr-x root/root ./usr/bin/joblog-pin-agent"
+  echo "-rw-r--r-- root/root ./usr/share/man/man1/joblog-pin-agent.1.gz"
+  echo "-rw-r--r-- root/root ./etc/xdg/autostart/joblog-pin-agent.desktop"
   echo "-rw-r--r-- root/root .$PPD_UPDATER"
   for file in README.md.gz admin.md.gz clients.md.gz changelog.gz copyright; do
     echo "-rw-r--r-- root/root .$doc/$file"
@@ -127,9 +132,9 @@ for name in Maintainer Section Priority Installed-Size Description; do
   [ -n "$(field "$name")" ] || check_fail "no $name field"
 done
 
-# Depends: the package of every library joblogfilter loads (found where the
-# dynamic linker finds it on this machine), and the packages of the CUPS
-# filters that turn a job into PostScript before joblogfilter: pstops for
+# Depends: the package of every library the package's programs load (found
+# where the dynamic linker finds it on this machine), and the packages of the
+# CUPS filters that turn a job into PostScript before joblogfilter: pstops for
 # PostScript, pdftopdf and pdftops for PDF. Nothing else.
 # The package that holds a file; a library is found under /lib or /usr/lib,
 # which on a merged /usr are one, and dpkg knows it by one of them.
@@ -142,8 +147,11 @@ owner() {
   return 1
 }
 needed=$(
-  readelf -d "$filter" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | while read -r soname; do
-    owner "$(ldd "$filter" | awk -v soname="$soname" '$1 == soname { print $3 }')"
+  for program in "$filter" "$unpacked$CUPS_SERVERBIN/backend/joblog" "$unpacked/usr/bin/joblog-pin" \
+    "$unpacked/usr/bin/joblog-pin-agent"; do
+    readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | while read -r soname; do
+      owner "$(ldd "$program" | awk -v soname="$soname" '$1 == soname { print $3 }')"
+    done
   done
   for program in pstops pdftopdf pdftops; do
     owner "$CUPS_SERVERBIN/filter/$program"
@@ -153,6 +161,9 @@ needed=$(
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/[ :(].*//' | sed '/^$/d')
 check_eq "the packages named in Depends ($(field Depends))" \
   "$(sort -u <<< "$needed")" "$(sort -u <<< "$depends")"
+
+# The agent asks in KDE's kdialog or GNOME's zenity; either does.
+check_eq "Recommends" "kdialog | zenity" "$(field Recommends)"
 
 # lintian on the .changes checks the binary packages and the source package.
 changes=$PACKAGE_BUILD/${PACKAGE}_${VERSION}_$ARCH.changes

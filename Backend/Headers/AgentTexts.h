@@ -1,0 +1,34 @@
+// What joblog-pin-agent says: its notifications and its prompts, in one
+// place. A job is named by its title and its queue ("Report", "office").
+// Bodies are the notification service's markup, so whatever comes from
+// the scheduler (a filter's message) is escaped in them.
+#ifndef JOBLOG_AGENTTEXTS_H
+#define JOBLOG_AGENTTEXTS_H
+
+#include <string>
+
+constexpr const char* TEXT_APP_NAME = "Print jobs";
+constexpr const char* TEXT_GIVE_PIN_ACTION = "Give PIN";
+
+struct NotificationText {
+    std::string summary;
+    std::string body;
+};
+
+// The job waits for its PIN.
+NotificationText waitingText(const char* title, const char* queue);
+// The scheduler took the PIN and runs the job.
+NotificationText releasedText(const char* title, const char* queue);
+// The scheduler refused the PIN (why: libcups's words); the job still waits.
+NotificationText refusedText(const char* title, const char* why);
+// The job, released, stopped or was aborted: the filter's message says why
+// (a PIN the printer cannot take).
+NotificationText notPrintedText(const char* title, const char* queue, const char* message);
+NotificationText canceledText(const char* title);
+
+// The prompts: the dialog's title and the question above its field.
+std::string promptTitle(const char* title);
+std::string pinQuestion(const char* title, const char* queue);
+std::string userIdQuestion(const char* title, const char* queue);
+
+#endif

@@ -1,0 +1,251 @@
+// joblog-pin-agent: the desktop session's watch on the user's print jobs.
+// When one of them waits for its PIN on a queue that asks for one, it says
+// so in a notification whose action asks for the PIN in the desktop's own
+// dialog and gives it to the scheduler (CUPS-Authenticate-Job), which
+// releases the job; it then says what became of the job. A job released or
+// canceled elsewhere takes its notification with it. The PIN travels only
+// on the dialog's pipe and in the request, and is wiped once sent.
+#include <signal.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/prctl.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <cups/cups.h>
+#include <glib-unix.h>
+#include <glib.h>
+
+#include "AgentTexts.h"
+#include "AutostartRule.h"
+#include "HeldJobs.h"
+#include "JobWatch.h"
+#include "Notifications.h"
+#include "OptionNames.h"
+#include "PinPrompt.h"
+
+enum class Stage { WAITING, ASKING, RELEASED };
+
+struct TrackedJob {
+    std::string title;
+    std::string queue;
+    uint32_t notification = 0;  // 0: none on the screen
+    Stage stage = Stage::WAITING;
+};
+
+// The user's jobs that wait for their PIN or were released by the agent and
+// have not ended yet, by job ID.
+static std::map<int, TrackedJob> jobs;
+static PromptKind prompt_kind = PROMPT_NONE;
+
+static void lookAtJobs();
+static void onAction(uint32_t notification);
+static void onClosed(uint32_t notification);
+static gboolean quit(gpointer loop);
+
+int main(int argc, char* argv[]) {
+    bool autostart = argc == 2 && strcmp(argv[1], "--autostart") == 0;
+    if (argc != 1 && !autostart) {
+        fputs("Usage: joblog-pin-agent [--autostart]\n", stderr);
+        return 2;
+    }
+    char applet[1024];
+    if (autostart && printAppletStartsHere(applet, sizeof(applet))) {
+        printf("joblog-pin-agent: system-config-printer's applet asks for PINs here (%s)\n",
+               applet);
+        return 0;
+    }
+    // No core file and no other process of the user's reading the PIN out
+    // of this one's memory.
+    prctl(PR_SET_DUMPABLE, 0);
+    signal(SIGPIPE, SIG_IGN);
+    if (!connectNotifications({onAction, onClosed})) return 1;
+    prompt_kind = sessionPrompt();
+    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+    g_unix_signal_add(SIGTERM, quit, loop);
+    g_unix_signal_add(SIGINT, quit, loop);
+    g_unix_signal_add(SIGHUP, quit, loop);
+    startJobWatch(lookAtJobs);
+    g_main_loop_run(loop);
+    // The agent's notifications lead to it: they go with it.
+    stopJobWatch();
+    for (auto& entry : jobs)
+        if (entry.second.stage != Stage::RELEASED) closeNotification(entry.second.notification);
+    g_main_loop_unref(loop);
+    return 0;
+}
+
+static gboolean quit(gpointer loop) {
+    g_main_loop_quit(static_cast<GMainLoop*>(loop));
+    return G_SOURCE_CONTINUE;
+}
+
+static void show(TrackedJob* job, const NotificationText& text, bool give_pin_action) {
+    job->notification = showNotification(job->notification, text.summary.c_str(), text.body.c_str(),
+                                         give_pin_action);
+}
+
+static void collectJob(const WaitingJob& job, void* context) {
+    static_cast<std::vector<WaitingJob>*>(context)->push_back(job);
+}
+
+// What a job the agent released came to, once it ends; false while it has
+// not ended.
+static bool sayOutcome(int id, TrackedJob* job) {
+    JobOutcome outcome;
+    if (!findJobOutcome(id, cupsUser(), &outcome)) return true;
+    switch (outcome.state) {
+        case IPP_JSTATE_STOPPED:
+        case IPP_JSTATE_ABORTED:
+            show(job, notPrintedText(job->title.c_str(), job->queue.c_str(), outcome.message),
+                 false);
+            return true;
+        case IPP_JSTATE_CANCELED: show(job, canceledText(job->title.c_str()), false); return true;
+        case IPP_JSTATE_COMPLETED: return true;
+        default: return false;
+    }
+}
+
+// The scheduler's word on the user's jobs, after a subscription or an
+// event: each job that newly waits gets its notification; each that no
+// longer does loses it, or, when the agent released it, says what became
+// of it. A scheduler that cannot be asked changes nothing.
+static void lookAtJobs() {
+    if (!connectToScheduler()) return;
+    std::vector<WaitingJob> waiting;
+    if (!forEachJobWaitingForPin(cupsUser(), collectJob, &waiting)) {
+        disconnectFromScheduler();
+        return;
+    }
+    std::map<int, bool> waits;
+    for (const WaitingJob& found : waiting) {
+        waits[found.id] = true;
+        bool known = jobs.count(found.id) != 0;
+        TrackedJob& job = jobs[found.id];
+        if (known && job.stage != Stage::RELEASED) continue;
+        // New, or released and then held again (resumed, say).
+        job.title = found.title;
+        job.queue = found.queue;
+        job.stage = Stage::WAITING;
+        show(&job, waitingText(found.title, found.queue), true);
+    }
+    for (auto entry = jobs.begin(); entry != jobs.end();) {
+        TrackedJob& job = entry->second;
+        bool ended = false;
+        if (waits.count(entry->first) == 0) {
+            if (job.stage == Stage::RELEASED) {
+                ended = sayOutcome(entry->first, &job);
+            } else {
+                closeNotification(job.notification);
+                ended = true;
+            }
+        }
+        entry = ended ? jobs.erase(entry) : std::next(entry);
+    }
+    disconnectFromScheduler();
+}
+
+// One PIN prompt: the answers to what the job's queue asks for, in its
+// order, asked one after the other.
+struct PinRequest {
+    int job_id;
+    AuthInfoRequired required;
+    int asked = 0;
+    char answers[AUTH_INFO_MAX][PROMPT_ANSWER_SIZE];
+};
+
+static void askNext(PinRequest* request);
+
+static void endRequest(PinRequest* request) {
+    explicit_bzero(request->answers, sizeof(request->answers));
+    delete request;
+}
+
+static void onAction(uint32_t notification) {
+    for (auto& entry : jobs) {
+        TrackedJob& job = entry.second;
+        if (job.notification != notification || job.stage != Stage::WAITING) continue;
+        PinRequest* request = new PinRequest;
+        request->job_id = entry.first;
+        bool found = connectToScheduler() &&
+                     findAuthInfoRequired(entry.first, cupsUser(), &request->required);
+        disconnectFromScheduler();
+        if (!found) {
+            endRequest(request);
+            lookAtJobs();
+            return;
+        }
+        job.stage = Stage::ASKING;
+        askNext(request);
+        return;
+    }
+}
+
+static void onClosed(uint32_t notification) {
+    for (auto& entry : jobs)
+        if (entry.second.notification == notification) entry.second.notification = 0;
+}
+
+// The answers given: the scheduler gets them, and they are wiped.
+static void release(PinRequest* request, TrackedJob* job) {
+    const char* answers[AUTH_INFO_MAX];
+    for (int i = 0; i < request->required.count; ++i) answers[i] = request->answers[i];
+    bool released = connectToScheduler() &&
+                    authenticateJob(request->job_id, cupsUser(), request->required, answers);
+    std::string why = released ? "" : cupsLastErrorString();
+    disconnectFromScheduler();
+    endRequest(request);
+    job->stage = released ? Stage::RELEASED : Stage::WAITING;
+    if (released)
+        show(job, releasedText(job->title.c_str(), job->queue.c_str()), false);
+    else
+        show(job, refusedText(job->title.c_str(), why.c_str()), true);
+}
+
+static void answered(void* context, bool given) {
+    PinRequest* request = static_cast<PinRequest*>(context);
+    auto entry = jobs.find(request->job_id);
+    // Gone meanwhile (canceled, released elsewhere): nothing to send.
+    if (entry == jobs.end()) {
+        endRequest(request);
+        return;
+    }
+    TrackedJob& job = entry->second;
+    if (!given) {
+        // Not now: the job waits, and its notification is there again.
+        endRequest(request);
+        job.stage = Stage::WAITING;
+        show(&job, waitingText(job.title.c_str(), job.queue.c_str()), true);
+        return;
+    }
+    ++request->asked;
+    if (request->asked < request->required.count)
+        askNext(request);
+    else
+        release(request, &job);
+}
+
+static void askNext(PinRequest* request) {
+    const TrackedJob& job = jobs[request->job_id];
+    const char* keyword = request->required.keywords[request->asked];
+    PromptQuestion question;
+    question.window_title = promptTitle(job.title.c_str());
+    if (strcmp(keyword, AUTH_INFO_PASSWORD) == 0) {
+        question.secret = true;
+        question.question = pinQuestion(job.title.c_str(), job.queue.c_str());
+    } else if (strcmp(keyword, AUTH_INFO_USERNAME) == 0) {
+        question.secret = false;
+        question.question = userIdQuestion(job.title.c_str(), job.queue.c_str());
+        question.offered = cupsUser();
+    } else {
+        fprintf(stderr,
+                "joblog-pin-agent: The queue of job %d asks for a %s, which the agent "
+                "cannot give\n",
+                request->job_id, keyword);
+        answered(request, false);
+        return;
+    }
+    askQuestion(prompt_kind, question, request->answers[request->asked], answered, request);
+}

@@ -1,0 +1,430 @@
+#!/usr/bin/env bash
+# joblog-pin-agent in a desktop session of its own (agent-session.sh: Xvfb,
+# a session bus, Debian's notification-daemon drawing the notifications), as
+# an ordinary user meets it on MF 6200 queues of a private cupsd that ask
+# for the PIN (locked-queue.sh: "locked" asks for a user name and password,
+# "pin-only" for the password). The session is KDE's as far as the agent
+# sees (XDG_CURRENT_DESKTOP=KDE, no GNOME, no system-config-printer applet).
+# What the agent says is read on the session bus (dbus-monitor), the
+# notification's action is clicked with xdotool where the accessibility bus
+# says its button is, and the prompts are typed into with xdotool:
+# - a job printed with lp, or from Qt 5's print dialog, that waits for its
+#   PIN gets the notification "TITLE waits for its PIN on QUEUE" with the
+#   action Give PIN, which never expires; Give PIN asks in kdialog (or in
+#   zenity, where kdialog is not on the agent's PATH; that agent starts
+#   after the job waits, and finds it), the user ID first
+#   where the queue asks for one, offering the login name; the printer
+#   (Ghostscript playing a printer of this line) then receives a Locked
+#   Print job with that PIN, and the agent says "TITLE goes on to QUEUE";
+# - a PIN of letters: the filter's error ends the job, nothing is printed,
+#   and the agent's "TITLE was not printed" shows the job's message;
+# - a prompt cancelled leaves the job waiting and its notification there; a
+#   restart of the scheduler keeps it, and the agent, subscribed again, sees
+#   a job printed after it; that job, canceled by the user, loses its
+#   notification (CloseNotification);
+# - the PIN is in no process's arguments, in no environment but those of
+#   the scheduler's filter and backend, in no file of the user's home and in
+#   no line of the scheduler's logs (LogLevel debug), read while the prompt
+#   holds it, once it is sent, and at the end;
+# - started by the session's autostart (--autostart), the agent stands
+#   aside where system-config-printer's applet starts: its autostart entry
+#   found, not hidden, shown on the desktop.
+# Screenshots go to $JOBLOG_ARTIFACTS/screenshots as agent-*.png; with
+# JOBLOG_UPDATE_SCREENSHOT=1 the notification and the kdialog prompt are
+# copied over Tests/Gui/pin-agent-*.png.
+#
+#   test-pin-agent.sh QT-PRINT-DIALOG
+source "$(dirname "$0")/../Cups/cups-test.sh"
+source "$here/ordinary-user.sh"
+source "$here/job-checks.sh"
+: "${JOBLOG_AGENT:?the built joblog-pin-agent}" "${JOBLOG_ARTIFACTS:?where the screenshots go}"
+qt_program=${1:?the qt-print-dialog program}
+
+require_xvfb
+for tool in dbus-run-session dbus-monitor xdotool kdialog zenity; do
+  command -v "$tool" > /dev/null || cups_fail "$tool is missing (scripts/install-deps.sh installs it)"
+done
+/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); gi.require_version("Gdk", "3.0")' ||
+  cups_fail "/usr/bin/python3 cannot load AT-SPI and GDK (scripts/install-deps.sh installs" \
+    "python3-gi, gir1.2-atspi-2.0, gir1.2-gtk-3.0)"
+
+source "$here/../Cups/locked-queue.sh"
+locked_queue_start pin-only
+user_setup
+user=$DESKTOP_USER
+sample=$(user_copy "$SAMPLE_PS") || exit 1
+agent=$(user_copy "$JOBLOG_AGENT") || exit 1
+driver=$(user_copy "$here/agent-desktop.py") || exit 1
+qt=$(user_copy "$qt_program") || exit 1
+shots=$JOBLOG_ARTIFACTS/screenshots
+user_shots=$DESKTOP_HOME/screenshots
+mkdir -p "$shots"
+rm -f "$shots"/agent-*.png
+as_user mkdir "$user_shots"
+# The agent's PATH where kdialog is missing: zenity alone.
+as_user mkdir "$DESKTOP_HOME/zenity-only"
+as_user ln -s "$(command -v zenity)" "$DESKTOP_HOME/zenity-only/zenity"
+bus_log=$CUPS_DIR/notifications.bus
+install -o "$user" -m 0644 /dev/null "$bus_log"
+
+# The session (session_start), the agent in it (agent_start PROMPT, kdialog
+# or zenity; agent_stop), and agent-desktop.py there (desktop COMMAND...).
+# Everything is stopped at the exit, however the test ends.
+session_start() {
+  local env_file=$DESKTOP_HOME/agent-session.env deadline=$((SECONDS + 60))
+  local session
+  session=$(user_copy "$here/agent-session.sh") || exit 1
+  setsid "${AS_USER[@]}" xvfb-run -a -s '-screen 0 1280x1024x24' \
+    dbus-run-session -- bash "$session" "$env_file" "$bus_log" > "$CUPS_DIR/session.log" 2>&1 &
+  SESSION_GROUP=$!
+  until [ -s "$env_file" ]; do
+    kill -0 "$SESSION_GROUP" 2> /dev/null && [ "$SECONDS" -lt "$deadline" ] ||
+      cups_fail "the session did not start: $(cat "$CUPS_DIR/session.log")"
+    sleep 0.2
+  done
+  mapfile -t SESSION_ENV < "$env_file"
+}
+
+agent_start() {
+  local path=/usr/local/bin:/usr/bin:/bin
+  [ "$1" = kdialog ] || path=$DESKTOP_HOME/zenity-only
+  AGENT_LOG=$CUPS_DIR/agent-$1.log
+  setsid "${AS_USER[@]}" env "${SESSION_ENV[@]}" XDG_CURRENT_DESKTOP=KDE PATH="$path" "$agent" \
+    > "$AGENT_LOG" 2>&1 &
+  AGENT_PID=$!
+}
+
+agent_stop() {
+  [ -n "${AGENT_PID:-}" ] || return 0
+  kill -TERM "$AGENT_PID" 2> /dev/null
+  wait "$AGENT_PID"
+  check_eq "the agent's exit status at SIGTERM" 0 "$?"
+  AGENT_PID=
+}
+
+stop_all() {
+  [ -z "${AGENT_PID:-}" ] || kill -KILL "$AGENT_PID" 2> /dev/null
+  if [ -n "${SESSION_GROUP:-}" ]; then
+    kill -TERM -- "-$SESSION_GROUP" 2> /dev/null
+    local i
+    for ((i = 0; i < 100; i++)); do
+      kill -0 -- "-$SESSION_GROUP" 2> /dev/null || break
+      sleep 0.1
+    done
+    kill -KILL -- "-$SESSION_GROUP" 2> /dev/null
+    wait "$SESSION_GROUP" 2> /dev/null
+  fi
+  cups_stop
+}
+trap stop_all EXIT
+
+desktop() {
+  as_user env "${SESSION_ENV[@]}" /usr/bin/python3 "$driver" "$@"
+}
+
+xdo() {
+  as_user env "${SESSION_ENV[@]}" xdotool "$@"
+}
+
+# wait_notified SUMMARY [COUNT]: waits until the agent has shown the
+# notification SUMMARY COUNT times (1); its last one's line (ID|REPLACED|
+# SUMMARY|BODY|ACTIONS|EXPIRY) into NOTIFIED.
+wait_notified() {
+  local summary=$1 count=${2:-1} deadline=$((SECONDS + 60)) lines
+  while :; do
+    lines=$(desktop bus "$bus_log" | sed -n 's/^notify //p' | awk -F'|' -v s="$summary" '$3 == s')
+    [ "$(grep -c . <<< "$lines")" -ge "$count" ] && break
+    [ "$SECONDS" -lt "$deadline" ] || {
+      check_fail "no notification \"$summary\" (x$count) in 60 s; the agent: $(cat "$AGENT_LOG")"
+      NOTIFIED=
+      return 1
+    }
+    sleep 0.2
+  done
+  NOTIFIED=$(tail -n 1 <<< "$lines")
+}
+
+# wait_dialog TITLE [SECONDS]: a dialog's window, once it shows (its title
+# names the job), into DIALOG; fails after SECONDS (60).
+wait_dialog() {
+  local title=$1 deadline=$((SECONDS + ${2:-60}))
+  until DIALOG=$(xdo search --onlyvisible --name "^PIN for $title" 2> /dev/null | head -n 1) &&
+    [ -n "$DIALOG" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+
+# give_pin_click WHAT SUMMARY TITLE: clicks the notification's Give PIN
+# until the prompt for TITLE shows. A click that came as notification-daemon
+# slid the notification up is lost; one more while the agent asks is
+# ignored by it.
+give_pin_click() {
+  local what=$1 summary=$2 title=$3 try said
+  for try in 1 2 3; do
+    said=$(desktop click "$summary" "Give PIN")
+    [ "$said" = clicked ] || { check_fail "$what: Give PIN: $said"; return 1; }
+    wait_dialog "$title" 20 && return 0
+  done
+  check_fail "$what: Give PIN, clicked $try times, opened no prompt"
+  return 1
+}
+
+wait_dialog_gone() {
+  local deadline=$((SECONDS + 60))
+  while xdo getwindowname "$DIALOG" > /dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || { check_fail "the prompt stays open"; return 1; }
+    sleep 0.2
+  done
+}
+
+# answer_dialog TITLE TEXT: types TEXT into the prompt for TITLE ("-"
+# keeps what its field holds) on standard input, never as an argument,
+# and presses Return.
+answer_dialog() {
+  local title=$1 text=$2
+  wait_dialog "$title" || { check_fail "no prompt for $title in 60 s"; return 1; }
+  xdo windowfocus --sync "$DIALOG" || { check_fail "cannot focus the prompt for $title"; return 1; }
+  if [ "$text" != - ]; then
+    xdo key ctrl+a
+    printf '%s' "$text" | xdo type --delay 30 --file -
+  fi
+}
+
+# pin_seen PIN: where the PIN shows, one line each: the arguments of any
+# process, the environment of any but cupsd's children (the filter and the
+# backend, which cupsd hands it to, by design). The PIN goes to grep as a
+# pattern file, not an argument of its own.
+pin_seen() {
+  local dir pid cupsd_children pattern=$CUPS_DIR/pin-pattern
+  (umask 077 && printf '%s\n' "$1" > "$pattern")
+  cupsd_children=" $(pgrep -d ' ' -P "$CUPS_PID") "
+  for dir in /proc/[0-9]*; do
+    pid=${dir#/proc/}
+    if grep -qaFf "$pattern" "$dir/cmdline" 2> /dev/null; then
+      echo "the arguments of $pid ($(cat "$dir/comm" 2> /dev/null))"
+    fi
+    [[ $cupsd_children == *" $pid "* ]] && continue
+    [ "$pid" -eq "$CUPS_PID" ] && continue
+    if grep -qaFf "$pattern" "$dir/environ" 2> /dev/null; then
+      echo "the environment of $pid ($(cat "$dir/comm" 2> /dev/null))"
+    fi
+  done
+  rm -f "$pattern"
+}
+
+check_pin_unseen() {
+  local what=$1 pin=$2
+  check_eq "$what: where the PIN shows" "" "$(pin_seen "$pin")"
+}
+
+# PINs of this run alone: another test on the machine may have a fixed PIN
+# in its arguments, which the search for this run's PINs would find.
+# new_pin digits (8, the first not 0) or letters (8).
+new_pin() {
+  if [ "$1" = digits ]; then
+    echo $((10000000 + $(od -An -N4 -tu4 /dev/urandom) % 90000000))
+  else
+    tr -dc a-z < /dev/urandom | head -c 8
+  fi
+}
+declare -A PIN
+for name in report budget letter qt minutes memo; do PIN[$name]=$(new_pin digits); done
+PIN[letter]=$(new_pin letters)
+
+session_start
+agent_start kdialog
+current_prompt=kdialog
+earliest=$(minute_in "")
+
+# Name | client (lp, qt) | queue | title | prompt (kdialog, zenity) | the
+# user ID typed into the prompt ("-" takes the login name offered; empty
+# where the queue asks for none) | the PIN typed | what becomes of the job
+# (printed, refused) | the user ID the printer receives.
+cases=(
+  "kdialog, the login name offered|lp|locked|Report|kdialog|-|${PIN[report]}|printed|$user"
+  "kdialog, the PIN alone|lp|pin-only|Budget|kdialog||${PIN[budget]}|printed|$user"
+  "a PIN of letters|lp|pin-only|Letter|kdialog||${PIN[letter]}|refused|"
+  "Qt 5's print dialog on KDE|qt|locked|Qt report|kdialog|alice|${PIN[qt]}|printed|alice"
+  "zenity, without kdialog|lp|locked|Minutes|zenity|bob|${PIN[minutes]}|printed|bob"
+)
+declare -A JOB_OF
+
+# The user prints the case's job, the agent notifies it, the user gives its
+# PIN through the notification's action.
+run_case() {
+  local name client queue title prompt user_id pin outcome summary id
+  IFS='|' read -r name client queue title prompt user_id pin outcome _ <<< "$1"
+  # Another prompt: another agent, started once the job waits, so that it
+  # finds the job at its start.
+  [ "$prompt" = "$current_prompt" ] || agent_stop
+  case $client in
+    lp) JOB_OF[$title]=$(user_print "$queue" "$sample" -t "$title") || exit 1 ;;
+    qt)
+      cups_run_client "$CUPS_DIR/qt.log" "${AS_USER[@]}" xvfb-run -a -s '-screen 0 1280x1024x24' \
+        env QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=1 "$qt" --queue "$queue" --case "$name" "$title" - - ||
+        check_fail "$name: the Qt dialog: $(grep FAIL "$CUPS_DIR/qt.log")"
+      jobs_titled
+      titled_job "$name" "$title" || return
+      ;;
+  esac
+  id=${JOB_OF[$title]}
+  cups_wait_held "$id"
+  if [ "$prompt" != "$current_prompt" ]; then
+    agent_start "$prompt"
+    current_prompt=$prompt
+  fi
+  summary="$title waits for its PIN on $queue"
+  wait_notified "$summary" || return
+  check_eq "$name: the notification (body, actions, expiry)" \
+    "Give its PIN to print it; the printer keeps the job until the PIN is entered there.|Give PIN|0" \
+    "$(cut -d'|' -f4- <<< "$NOTIFIED")"
+  [ -e "$user_shots/agent-notification.png" ] ||
+    desktop shot "$user_shots/agent-notification.png" "^Notification$"
+  give_pin_click "$name" "$summary" "$title" || return
+  if [ "$queue" = locked ]; then
+    answer_dialog "$title" "$user_id" || return
+    [ -e "$user_shots/agent-$prompt-user-id.png" ] ||
+      desktop shot "$user_shots/agent-$prompt-user-id.png" "^PIN for $title"
+    xdo key Return
+    wait_dialog_gone || return
+  fi
+  answer_dialog "$title" "$pin" || return
+  check_pin_unseen "$name, the PIN typed into the prompt" "$pin"
+  [ -e "$user_shots/agent-$prompt-pin.png" ] ||
+    desktop shot "$user_shots/agent-$prompt-pin.png" "^PIN for $title"
+  xdo key Return
+  wait_dialog_gone
+  case $outcome in
+    printed) wait_notified "$title goes on to $queue" ;;
+    refused) wait_notified "$title was not printed" ;;
+  esac
+  check_pin_unseen "$name, the PIN sent" "$pin"
+}
+for row in "${cases[@]}"; do run_case "$row"; done
+
+# Each released job has ended: printed as Locked Print with its PIN, or
+# ended by the filter with its message, which the agent showed.
+ids=()
+for row in "${cases[@]}"; do
+  IFS='|' read -r _ _ _ title _ <<< "$row"
+  ids+=("${JOB_OF[$title]}")
+done
+cups_wait_jobs "${ids[@]}"
+latest=$(minute_in "")
+check_case() {
+  local name queue title pin outcome user_id id message
+  IFS='|' read -r name _ queue title _ _ pin outcome user_id <<< "$1"
+  id=${JOB_OF[$title]}
+  if [ "$outcome" = printed ]; then
+    check_locked_print "$name" "$queue" "$id" "$user_id" "$pin" "$earliest" "$latest"
+    return
+  fi
+  message=$(cups_job_attribute "$id" job-printer-state-message)
+  check_stopped "$name" "$id" "$queue" "$message"
+  [ -n "$message" ] || check_fail "$name: the job has no message"
+  wait_notified "$title was not printed"
+  check_eq "$name: the agent's notification (body, actions)" "$message||-1" \
+    "$(cut -d'|' -f4- <<< "$NOTIFIED")"
+}
+check_each check_case "${cases[@]}"
+
+# A prompt cancelled: the job waits, and its notification is back.
+name="the prompt cancelled"
+JOB_OF[Memo]=$(user_print locked "$sample" -t Memo) || exit 1
+cups_wait_held "${JOB_OF[Memo]}"
+summary="Memo waits for its PIN on locked"
+wait_notified "$summary"
+give_pin_click "$name" "$summary" Memo && answer_dialog Memo - && xdo key Escape && wait_dialog_gone
+wait_notified "$summary" 2
+check_eq "$name: the job" "pending-held cups-held-for-authentication" \
+  "$(cups_job_state "${JOB_OF[Memo]}") $(cups_job_attribute "${JOB_OF[Memo]}" job-state-reasons)"
+
+# A restart of the scheduler: the waiting job keeps its notification, and
+# the agent notifies a job printed after it (libcups connects again, and
+# cupsd keeps the subscription; one that is gone is made again).
+name="after a restart"
+cups_restart
+JOB_OF[Draft]=$(user_print locked "$sample" -t Draft) || exit 1
+cups_wait_held "${JOB_OF[Draft]}"
+wait_notified "Draft waits for its PIN on locked"
+draft_notification=${NOTIFIED%%|*}
+check_eq "$name: Memo's notifications" 2 \
+  "$(desktop bus "$bus_log" | grep -c "^notify [0-9]*|[0-9]*|$summary|")"
+give_pin_click "$name" "$summary" Memo
+answer_dialog Memo dave && xdo key Return && wait_dialog_gone
+answer_dialog Memo "${PIN[memo]}" && xdo key Return && wait_dialog_gone
+wait_notified "Memo goes on to locked"
+
+# The user cancels a waiting job: its notification goes.
+as_user cancel "${JOB_OF[Draft]}" || check_fail "cancel ${JOB_OF[Draft]} as $user refused"
+deadline=$((SECONDS + 60))
+until desktop bus "$bus_log" | grep -qx "close $draft_notification"; do
+  [ "$SECONDS" -lt "$deadline" ] || { check_fail "Draft, canceled: its notification stays"; break; }
+  sleep 0.2
+done
+check_eq "Draft, canceled: its state" canceled "$(cups_job_state "${JOB_OF[Draft]}")"
+check_no_document "Draft, canceled" "$(captured locked "${JOB_OF[Draft]}")"
+
+cups_wait_jobs "${JOB_OF[Memo]}"
+check_locked_print "$name: Memo" locked "${JOB_OF[Memo]}" dave "${PIN[memo]}" "$earliest" "$(minute_in "")"
+agent_stop
+
+# The PINs, in no file of the user's home and no line of the scheduler's
+# logs.
+for row in "${cases[@]}" "Memo||||||${PIN[memo]}"; do
+  IFS='|' read -r name _ _ _ _ _ pin _ <<< "$row"
+  check_pin_unseen "$name, at the end" "$pin"
+  check_eq "$name: files of the home with the PIN" "" \
+    "$(grep -rlaFf <(printf '%s\n' "$pin") "$DESKTOP_HOME")"
+  check_eq "$name: scheduler's log lines with the PIN" "" \
+    "$(grep -haFf <(printf '%s\n' "$pin") "$CUPS_DIR"/log/*)"
+done
+
+# --autostart: the agent stands aside where system-config-printer's applet
+# starts. Desktop | the applet's autostart entry ("-" none) | what the agent
+# does ("runs": it has not ended after its first look at the jobs).
+applet_entry=$DESKTOP_HOME/xdg/autostart/print-applet.desktop
+as_user mkdir -p "${applet_entry%/*}"
+autostart_cases=(
+  "XFCE|NotShowIn=KDE;GNOME;|stands aside"
+  "KDE|NotShowIn=KDE;GNOME;|runs"
+  "XFCE|Hidden=true|runs"
+  "XFCE|-|runs"
+)
+check_autostart() {
+  local desktop entry expected said status
+  IFS='|' read -r desktop entry expected <<< "$1"
+  as_user rm -f "$applet_entry"
+  [ "$entry" = - ] || printf '%s\n' "[Desktop Entry]" "Type=Application" "Name=Print Queue Applet" \
+    "Exec=true" "$entry" | as_user tee "$applet_entry" > /dev/null
+  said=$(as_user env "${SESSION_ENV[@]}" XDG_CURRENT_DESKTOP="$desktop" \
+    XDG_CONFIG_DIRS="$DESKTOP_HOME/xdg" timeout 3 "$agent" --autostart 2>&1)
+  status=$?
+  case $status in
+    0) check_eq "autostart on $desktop, the applet's entry: $entry" "$expected" "stands aside" ;;
+    124) check_eq "autostart on $desktop, the applet's entry: $entry" "$expected" runs ;;
+    *) check_fail "autostart on $desktop: status $status: $said" ;;
+  esac
+  [ "$status" -ne 0 ] || check_eq "autostart on $desktop: what the agent says" \
+    "joblog-pin-agent: system-config-printer's applet asks for PINs here ($applet_entry)" "$said"
+}
+# One after the other: the cases share the applet's entry.
+for row in "${autostart_cases[@]}"; do check_autostart "$row"; done
+
+for shot in "$user_shots"/*.png; do
+  [ -e "$shot" ] && cp "$shot" "$shots/"
+done
+for shot in agent-notification agent-kdialog-user-id agent-kdialog-pin agent-zenity-pin; do
+  [ -s "$shots/$shot.png" ] || check_fail "no screenshot $shots/$shot.png"
+done
+echo "what the agent said on the bus:"
+desktop bus "$bus_log" | sed -n 's/^notify [0-9]*|[0-9]*|/  /p'
+if [ -n "${JOBLOG_UPDATE_SCREENSHOT:-}" ]; then
+  for shot in notification kdialog-pin; do
+    cp "$shots/agent-$shot.png" "$JOBLOG_SOURCE/Tests/Gui/pin-agent-$shot.png" &&
+      echo "updated $JOBLOG_SOURCE/Tests/Gui/pin-agent-$shot.png"
+  done
+fi
+
+checks_done
