@@ -1,4 +1,5 @@
-// The watcher thread: subscribe, read events, tell the main loop.
+// The watcher thread: subscribe, read events, tell the main loop; and the
+// scheduler's D-Bus signals, which wake it.
 #include "JobWatch.h"
 
 #include <stdio.h>
@@ -9,16 +10,28 @@
 #include <atomic>
 
 #include <cups/cups.h>
-#include <glib.h>
+#include <gio/gio.h>
 
 // A lease the agent renews while it runs: an agent killed leaves a
 // subscription that ends by itself.
 constexpr int LEASE_SECONDS = 600;
 constexpr int LONGEST_BACKOFF_SECONDS = 60;
 
+// What CUPS's D-Bus notifier (notify-recipient-uri dbus://) sends on the
+// system bus for each event of a subscription.
+constexpr const char* NOTIFIER_INTERFACE = "org.cups.cupsd.Notifier";
+constexpr const char* NOTIFIER_PATH = "/org/cups/cupsd/Notifier";
+
 static void (*on_change)() = nullptr;
 static std::atomic<bool> change_pending{false};
 static std::atomic<int> subscription_id{0};
+static std::atomic<int> signal_subscription_id{0};
+// Set once a D-Bus signal came: the path works, and the thread may wait as
+// long as the scheduler asks between two Get-Notifications.
+static std::atomic<bool> signals_arrive{false};
+static GMutex wake_lock;
+static GCond wake;
+static bool woken = false;
 
 static gboolean runChanged(gpointer) {
     change_pending = false;
@@ -40,12 +53,17 @@ static ipp_t* newRequest(ipp_op_t operation) {
 }
 
 // The events of every queue's jobs; the main loop asks which are the user's.
-static int subscribe(http_t* http) {
+// Pulled with ippget, or, with recipient, sent to it (dbus://).
+static int subscribe(http_t* http, const char* recipient = nullptr) {
     static const char* const events[] = {"job-created", "job-state-changed", "job-completed",
                                          "job-stopped"};
     ipp_t* request = newRequest(IPP_OP_CREATE_PRINTER_SUBSCRIPTIONS);
-    ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr,
-                 "ippget");
+    if (recipient != nullptr)
+        ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_URI, "notify-recipient-uri", nullptr,
+                     recipient);
+    else
+        ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr,
+                     "ippget");
     ippAddStrings(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events", 4, nullptr,
                   events);
     ippAddInteger(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration",
@@ -53,7 +71,7 @@ static int subscribe(http_t* http) {
     ipp_t* response = cupsDoRequest(http, request, "/");
     int id =
         ippGetInteger(ippFindAttribute(response, "notify-subscription-id", IPP_TAG_INTEGER), 0);
-    if (id <= 0)
+    if (id <= 0 && recipient == nullptr)
         fprintf(stderr, "joblog-pin-agent: Cannot subscribe to job events: %s\n",
                 cupsLastErrorString());
     ippDelete(response);
@@ -100,12 +118,53 @@ static bool readEvents(http_t* http, int id, int* next, bool* at_once, int* inte
     return true;
 }
 
+// The scheduler's D-Bus notifier reaches this session's system bus only
+// when the scheduler runs on this machine.
+static bool schedulerIsLocal() {
+    const char* server = cupsServer();
+    return server[0] == '/' || strncmp(server, "localhost", 9) == 0 ||
+           strncmp(server, "127.0.0.1", 9) == 0 || strncmp(server, "[::1]", 5) == 0 ||
+           strncmp(server, "::1", 3) == 0;
+}
+
+// How long to wait before the next Get-Notifications, when the last one
+// came back at once: as long as the scheduler asks (notify-get-interval)
+// where its D-Bus signals are seen to arrive and wake the thread sooner;
+// else WATCH_POLL_SECONDS near, REMOTE_POLL_SECONDS far.
+static int pauseSeconds(int interval) {
+    int longest = signals_arrive       ? interval
+                  : schedulerIsLocal() ? WATCH_POLL_SECONDS
+                                       : REMOTE_POLL_SECONDS;
+    return interval > 0 && interval < longest ? interval : longest;
+}
+
+static void waitOrWake(int seconds) {
+    gint64 until = g_get_monotonic_time() + seconds * G_TIME_SPAN_SECOND;
+    g_mutex_lock(&wake_lock);
+    while (!woken)
+        if (!g_cond_wait_until(&wake, &wake_lock, until)) break;
+    woken = false;
+    g_mutex_unlock(&wake_lock);
+}
+
+static void wakeWatcher() {
+    g_mutex_lock(&wake_lock);
+    woken = true;
+    g_cond_signal(&wake);
+    g_mutex_unlock(&wake_lock);
+}
+
 // One connection's life: subscribe, tell the main loop to look, read.
 // False when it could not subscribe.
 static bool watchOnce(http_t* http) {
     int id = subscribe(http);
     if (id <= 0) return false;
     subscription_id = id;
+    // A second subscription makes the scheduler's notifier send the same
+    // events as D-Bus signals; without one, the thread asks more often.
+    int signal_id = schedulerIsLocal() ? subscribe(http, "dbus://") : 0;
+    signal_subscription_id = signal_id;
+    signals_arrive = false;
     tellChanged();
     int next = 1;
     time_t renewed = time(nullptr);
@@ -115,15 +174,38 @@ static bool watchOnce(http_t* http) {
         if (!readEvents(http, id, &next, &at_once, &interval)) break;
         if (time(nullptr) - renewed > LEASE_SECONDS / 2) {
             if (!simpleRequest(http, IPP_OP_RENEW_SUBSCRIPTION, id)) break;
+            if (signal_id > 0 && !simpleRequest(http, IPP_OP_RENEW_SUBSCRIPTION, signal_id))
+                signal_id = signal_subscription_id = 0;
             renewed = time(nullptr);
         }
-        if (at_once)
-            sleep(interval > 0 && interval < WATCH_POLL_SECONDS ? interval : WATCH_POLL_SECONDS);
+        if (at_once) waitOrWake(pauseSeconds(interval));
     }
     fprintf(stderr, "joblog-pin-agent: Lost the job events (%s); subscribing again\n",
             cupsLastErrorString());
+    // The next signal subscription replaces this one, if the scheduler
+    // still keeps it.
+    if (signal_id > 0) simpleRequest(http, IPP_OP_CANCEL_SUBSCRIPTION, signal_id);
     subscription_id = 0;
+    signal_subscription_id = 0;
     return true;
+}
+
+// Any signal of the notifier: read the events now, and look at the jobs.
+static void notifierSignal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                           GVariant*, gpointer) {
+    signals_arrive = true;
+    wakeWatcher();
+    tellChanged();
+}
+
+// The system bus is where cupsd's notifier sends; a session without one
+// (or a remote scheduler) is watched by Get-Notifications alone.
+static void listenToNotifier() {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, nullptr);
+    if (bus == nullptr) return;
+    g_dbus_connection_signal_subscribe(bus, nullptr, NOTIFIER_INTERFACE, nullptr, NOTIFIER_PATH,
+                                       nullptr, G_DBUS_SIGNAL_FLAGS_NONE, notifierSignal, nullptr,
+                                       nullptr);
 }
 
 static gpointer watch(gpointer) {
@@ -145,15 +227,18 @@ static gpointer watch(gpointer) {
 
 void startJobWatch(void (*changed)()) {
     on_change = changed;
+    if (schedulerIsLocal()) listenToNotifier();
     g_thread_unref(g_thread_new("job-watch", watch, nullptr));
 }
 
 void stopJobWatch() {
     int id = subscription_id.exchange(0);
+    int signal_id = signal_subscription_id.exchange(0);
     if (id <= 0) return;
     http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                                 5000, nullptr);
     if (http == nullptr) return;
     simpleRequest(http, IPP_OP_CANCEL_SUBSCRIPTION, id);
+    if (signal_id > 0) simpleRequest(http, IPP_OP_CANCEL_SUBSCRIPTION, signal_id);
     httpClose(http);
 }

@@ -6,11 +6,17 @@
 # test reads what the agent said. Writes the session's DISPLAY, XAUTHORITY
 # and DBUS_SESSION_BUS_ADDRESS to ENV-FILE once both run, and runs until
 # it is stopped. GTK's programs (notification-daemon, zenity) reach the
-# accessibility bus, where agent-desktop.py finds their buttons.
+# accessibility bus, where agent-desktop.py finds their buttons. With
+# BUS-CONFIG, the desktop's system bus runs too, at DBUS_SYSTEM_BUS_ADDRESS
+# (system-bus.sh), where the scheduler's D-Bus notifier sends.
 #
-#   agent-session.sh ENV-FILE BUS-LOG
+#   agent-session.sh ENV-FILE BUS-LOG [BUS-CONFIG]
 env_file=${1:?where the session environment goes}
 bus_log=${2:?where the notification calls go}
+if [ -n "${3:-}" ]; then
+  source "$(dirname "$0")/system-bus.sh"
+  start_system_bus "$3" || exit 1
+fi
 
 # The answers to Notify carry no interface: every answer is kept.
 dbus-monitor --session "interface='org.freedesktop.Notifications'" "type='method_return'" \
@@ -31,6 +37,7 @@ for ((i = 0; i < 200; i++)); do
   sleep 0.1
 done
 printf '%s\n' "DISPLAY=$DISPLAY" "XAUTHORITY=$XAUTHORITY" \
-  "DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS" > "$env_file.part"
+  "DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS" \
+  ${DBUS_SYSTEM_BUS_ADDRESS:+"DBUS_SYSTEM_BUS_ADDRESS=$DBUS_SYSTEM_BUS_ADDRESS"} > "$env_file.part"
 mv "$env_file.part" "$env_file"
 wait

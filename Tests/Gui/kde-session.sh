@@ -19,13 +19,8 @@ env_file=${2:?where the session environment goes}
 shift 2
 : "${DBUS_SYSTEM_BUS_ADDRESS:?the address of the system bus of the desktop}"
 
-socket=${DBUS_SYSTEM_BUS_ADDRESS#unix:path=}
-dbus-daemon --nofork --config-file="$config" &
-for ((i = 0; i < 200; i++)); do
-  [ -S "$socket" ] && break
-  sleep 0.1
-done
-[ -S "$socket" ] || { echo "FAIL: the system bus did not start at $socket"; exit 1; }
+source "$(dirname "$0")/system-bus.sh"
+start_system_bus "$config" || exit 1
 
 kde-print-queue "$1" &
 program=$!

@@ -62,6 +62,7 @@ as_user mkdir "$user_shots"
 kde_start() {
   local session env_file=$DESKTOP_HOME/kde-session.env deadline=$((SECONDS + 60))
   session=$(user_copy "$here/kde-session.sh") || exit 1
+  user_copy "$here/system-bus.sh" > /dev/null || exit 1
   sed "s|@ADDRESS@|$CUPS_SYSTEM_BUS_ADDRESS|" "$here/system-bus.conf.in" \
     > "$CUPS_DIR/bus/system-bus.conf"
   chown "$user" "$CUPS_DIR/bus"

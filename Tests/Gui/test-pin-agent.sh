@@ -22,6 +22,9 @@
 #   restart of the scheduler keeps it, and the agent, subscribed again, sees
 #   a job printed after it; that job, canceled by the user, loses its
 #   notification (CloseNotification);
+# - the agent hears of the jobs through the scheduler's D-Bus signals on
+#   the session's system bus, and asks cupsd for their events no more often
+#   than it says while nothing happens;
 # - the PIN is in no process's arguments, in no environment but those of
 #   the scheduler's filter and backend, in no file of the user's home and in
 #   no line of the scheduler's logs (LogLevel debug), read while the prompt
@@ -48,6 +51,10 @@ done
   cups_fail "/usr/bin/python3 cannot load AT-SPI and GDK (scripts/install-deps.sh installs" \
     "python3-gi, gir1.2-atspi-2.0, gir1.2-gtk-3.0)"
 
+# The scheduler's D-Bus notifier sends to the session's system bus, as a
+# desktop's does; every request is in its access_log.
+CUPS_SYSTEM_BUS=Yes
+CUPS_CONF_LINES="AccessLogLevel all"
 source "$here/../Cups/locked-queue.sh"
 locked_queue_start pin-only
 user_setup
@@ -74,8 +81,14 @@ session_start() {
   local env_file=$DESKTOP_HOME/agent-session.env deadline=$((SECONDS + 60))
   local session
   session=$(user_copy "$here/agent-session.sh") || exit 1
+  user_copy "$here/system-bus.sh" > /dev/null || exit 1
+  sed "s|@ADDRESS@|$CUPS_SYSTEM_BUS_ADDRESS|" "$here/system-bus.conf.in" \
+    > "$CUPS_DIR/bus/system-bus.conf"
+  chown "$user" "$CUPS_DIR/bus"
   setsid "${AS_USER[@]}" xvfb-run -a -s '-screen 0 1280x1024x24' \
-    dbus-run-session -- bash "$session" "$env_file" "$bus_log" > "$CUPS_DIR/session.log" 2>&1 &
+    env DBUS_SYSTEM_BUS_ADDRESS="$CUPS_SYSTEM_BUS_ADDRESS" \
+    dbus-run-session -- bash "$session" "$env_file" "$bus_log" "$CUPS_DIR/bus/system-bus.conf" \
+    > "$CUPS_DIR/session.log" 2>&1 &
   SESSION_GROUP=$!
   until [ -s "$env_file" ]; do
     kill -0 "$SESSION_GROUP" 2> /dev/null && [ "$SECONDS" -lt "$deadline" ] ||
@@ -145,11 +158,12 @@ wait_notified() {
 }
 
 # wait_dialog TITLE [SECONDS]: a dialog's window, once it shows (its title
-# names the job), into DIALOG; fails after SECONDS (60).
+# names the job), into DIALOG, and its process into DIALOG_PID; fails after
+# SECONDS (60).
 wait_dialog() {
   local title=$1 deadline=$((SECONDS + ${2:-60}))
   until DIALOG=$(xdo search --onlyvisible --name "^PIN for $title" 2> /dev/null | head -n 1) &&
-    [ -n "$DIALOG" ]; do
+    [ -n "$DIALOG" ] && DIALOG_PID=$(xdo getwindowpid "$DIALOG" 2> /dev/null); do
     [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.2
   done
@@ -170,9 +184,12 @@ give_pin_click() {
   return 1
 }
 
+# The next dialog's window may have the ID the last one had (X gives a new
+# client the IDs of one that has gone): the window is gone when its process
+# is.
 wait_dialog_gone() {
   local deadline=$((SECONDS + 60))
-  while xdo getwindowname "$DIALOG" > /dev/null 2>&1; do
+  while [ "$(xdo getwindowpid "$DIALOG" 2> /dev/null)" = "$DIALOG_PID" ]; do
     [ "$SECONDS" -lt "$deadline" ] || { check_fail "the prompt stays open"; return 1; }
     sleep 0.2
   done
@@ -368,6 +385,19 @@ check_no_document "Draft, canceled" "$(captured locked "${JOB_OF[Draft]}")"
 
 cups_wait_jobs "${JOB_OF[Memo]}"
 check_locked_print "$name: Memo" locked "${JOB_OF[Memo]}" dave "${PIN[memo]}" "$earliest" "$(minute_in "")"
+
+# The agent hears of the jobs from the scheduler's D-Bus signals, and so
+# asks for their events no more often than the scheduler says (every 60 s)
+# while nothing happens: in 12 quiet seconds, once at most (every 2 s
+# without the signals).
+quiet_requests() {
+  grep -c ' Get-Notifications ' "$CUPS_DIR/log/access_log"
+}
+asked_before=$(quiet_requests)
+sleep 12
+asked=$(($(quiet_requests) - asked_before))
+[ "$asked" -le 1 ] ||
+  check_fail "the agent asked for the job events $asked times in 12 quiet seconds"
 agent_stop
 
 # The PINs, in no file of the user's home and no line of the scheduler's
