@@ -2,7 +2,8 @@
 # Debian packages it needs first (scripts/install-deps.sh SET).
 #   make demo     the product's main job, on the bundled sample
 #   make test     install what is missing, build, run every test
-#   make install  build the filter and the PPDs alone and install them into the system's CUPS
+#   make install  build what the Debian package holds (the filter, the PPDs, joblog, joblog-pin
+#                 and the PIN agent) and install it into the system
 #   make bench    the filter's speed and memory, and jobs per second through a
 #                 desktop and its print server, with and without it (by hand, not in CI)
 #   make fuzz     every fuzz target for FUZZ_SECONDS each, built with clang (Tests/Fuzz/README.md)

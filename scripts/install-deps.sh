@@ -4,7 +4,8 @@
 # Idempotent: apt-get runs only when a package is missing.
 #   install-deps.sh [SET...]     (no SET: test, which holds every other but fuzz)
 #   install-deps.sh --list [SET...]   names the sets' packages, installs nothing
-#     build   make install: joblogfilter and the PPDs alone
+#     build   make install: what the Debian package holds (the filter, the PPDs,
+#             joblog, joblog-pin, the PIN agent), no dialog extension or tests
 #     demo    make demo and make release: the whole tree, and the private CUPS
 #             scheduler and the Ghostscript printer that the demo prints through
 #     bench   make bench: demo, and /usr/bin/time
