@@ -93,9 +93,11 @@ def descendants(node):
         yield from descendants(child)
 
 
+# Roles by their value, not their name: AT-SPI 2.50 (Debian 13) names a push
+# button "button".
 def first(node, role, name=None):
     for found in descendants(node):
-        if found.get_role_name() == role and (name is None or found.get_name() == name):
+        if found.get_role() == role and (name is None or found.get_name() == name):
             return found
     return None
 
@@ -119,9 +121,11 @@ def windows():
 
 
 def queue_window(queue):
+    # "locked (6 Jobs)"; Plasma 6's window of a queue without jobs is "locked".
     def probe():
         for window in windows():
-            if (window.get_name() or "").startswith(queue + " ") and job_table(window):
+            title = window.get_name() or ""
+            if (title == queue or title.startswith(queue + " ")) and job_table(window):
                 return window
         return None
     return until(f"print queue window of {queue}", probe)
@@ -166,7 +170,7 @@ def job_row(window, name):
 def push_buttons(window):
     """The push buttons the window shows and the user can press."""
     window.clear_cache()  # their states as they are now
-    return [b.get_name() for b in descendants(window) if b.get_role_name() == "push button"
+    return [b.get_name() for b in descendants(window) if b.get_role() == Atspi.Role.PUSH_BUTTON
             and shows(b, Atspi.StateType.SHOWING, Atspi.StateType.ENABLED) and b.get_name()]
 
 
@@ -214,10 +218,10 @@ class ContextMenu:
         if self.focused:
             menu = self.focused[0].get_parent()
             self.items = [item.get_name() for item in children(menu)
-                          if item.get_role_name() == "menu item"]
+                          if item.get_role() == Atspi.Role.MENU_ITEM]
 
     def heard(self, event):
-        if event.detail1 == 1 and event.source.get_role_name() == "menu item":
+        if event.detail1 == 1 and event.source.get_role() == Atspi.Role.MENU_ITEM:
             self.focused.append(event.source)
 
     def choose(self, wanted):
@@ -242,7 +246,7 @@ def credentials_dialog():
     """The dialog with a password field, whichever program shows it."""
     for window in windows():
         try:
-            if shows(window, Atspi.StateType.SHOWING) and first(window, "password text"):
+            if shows(window, Atspi.StateType.SHOWING) and first(window, Atspi.Role.PASSWORD_TEXT):
                 return window
         except GLib.Error:  # a window that went while it was read asks nothing
             pass
@@ -292,7 +296,7 @@ def press(queue, name, button):
     window = queue_window(queue)
     select(window, name)
     target = until(f"button {button}", lambda: next(
-        (b for b in descendants(window) if b.get_role_name() == "push button" and
+        (b for b in descendants(window) if b.get_role() == Atspi.Role.PUSH_BUTTON and
          b.get_name() == button and shows(b, Atspi.StateType.SHOWING, Atspi.StateType.ENABLED)),
         None))
     Atspi.Action.do_action(target, 0)
@@ -314,16 +318,17 @@ def answer(user, pin, button, shot):
     dialog = until("dialog asking for credentials", credentials_dialog)
     print(f"title: {dialog.get_name()}")
     for label in descendants(dialog):
-        if (label.get_role_name() == "label" and label.get_name()
+        if (label.get_role() == Atspi.Role.LABEL and label.get_name()
                 and shows(label, Atspi.StateType.SHOWING)):
             print(f"text: {label.get_name()}")
-    user_field, pin_field = first(dialog, "text"), first(dialog, "password text")
+    user_field = first(dialog, Atspi.Role.TEXT)
+    pin_field = first(dialog, Atspi.Role.PASSWORD_TEXT)
     print(f"filled: {text_of(user_field)}/{Atspi.Text.get_character_count(pin_field)}")
     for field, value in ((user_field, user), (pin_field, pin)):
         if value != "-" and not Atspi.EditableText.set_text_contents(field, value):
             raise Fault(f"cannot fill the field after {value!r}")
     screenshot(shot)
-    target = first(dialog, "push button", button)
+    target = first(dialog, Atspi.Role.PUSH_BUTTON, button)
     if target is None:
         raise Fault(f"the dialog has no button {button}")
     Atspi.Action.do_action(target, 0)

@@ -113,9 +113,9 @@ said() {
 }
 
 # times_held TITLE: how often the current scheduler has held the job for its
-# PIN.
+# PIN. CUPS 2.4.10 (Debian 13) names the backend in the line.
 times_held() {
-  grep -c "\[Job ${JOB_OF[$1]}\] Backend returned status 2 (authentication required)" \
+  grep -cE "\[Job ${JOB_OF[$1]}\] Backend ([^ ]+ )?returned status 2 \(authentication required\)" \
     "$CUPS_DIR/log/error_log"
 }
 
