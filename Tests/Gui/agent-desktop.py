@@ -28,35 +28,9 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 gi.require_version("Gdk", "3.0")
-from gi.repository import Atspi, Gdk, GLib  # noqa: E402
+from gi.repository import Atspi, Gdk  # noqa: E402
 
-WAIT = 60
-
-
-class Fault(Exception):
-    pass
-
-
-def until(what, probe):
-    deadline = time.monotonic() + WAIT
-    while True:
-        try:
-            found = probe()
-        except GLib.Error:  # a window went while it was read
-            found = None
-        if found:
-            return found
-        if time.monotonic() > deadline:
-            raise Fault(f"no {what} in {WAIT} s")
-        time.sleep(0.2)
-
-
-def descendants(node):
-    yield node
-    for i in range(node.get_child_count()):
-        child = node.get_child_at_index(i)
-        if child is not None:
-            yield from descendants(child)
+from atspi_reader import Fault, descendants, until  # noqa: E402
 
 
 def notification_button(summary, action):

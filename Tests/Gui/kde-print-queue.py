@@ -29,8 +29,8 @@ focus events the arrow keys give them. Run in the desktop's session
     kde-print-queue.py shot FILE
         the whole screen as PNG
 
-A queue's window is the one whose title begins with the queue's name and a
-blank ("office - office (2 Jobs)"). Every wait ends after a minute. A fault
+A queue's window is the one whose title is the queue's name, or begins with
+it and a blank ("office (2 Jobs)"). Every wait ends after a minute. A fault
 is one "FAIL: ..." line and exit status 1.
 """
 import re
@@ -44,53 +44,7 @@ gi.require_version("Atspi", "2.0")
 gi.require_version("Gdk", "3.0")
 from gi.repository import Atspi, Gdk, GLib  # noqa: E402
 
-WAIT = 60
-
-
-class Fault(Exception):
-    pass
-
-
-def until(what, probe, seconds=WAIT):
-    """Polls probe until it gives something true; returns that."""
-    deadline = time.monotonic() + seconds
-    while True:
-        try:
-            found = probe()
-        except GLib.Error:  # a window went while it was read
-            found = None
-        if found:
-            return found
-        if time.monotonic() > deadline:
-            raise Fault(f"no {what} after {seconds} s")
-        pump(0.2)
-
-
-def pump(seconds):
-    """Lets the accessibility events of the next seconds arrive."""
-    context = GLib.MainContext.default()
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        while context.iteration(False):
-            pass
-        time.sleep(0.02)
-
-
-def pump_until(condition, seconds):
-    deadline = time.monotonic() + seconds
-    while not condition() and time.monotonic() < deadline:
-        pump(0.05)
-
-
-def children(node):
-    return [child for child in (node.get_child_at_index(i) for i in range(node.get_child_count()))
-            if child is not None]
-
-
-def descendants(node):
-    yield node
-    for child in children(node):
-        yield from descendants(child)
+from atspi_reader import Fault, children, descendants, pump_until, until  # noqa: E402
 
 
 # Roles by their value, not their name: AT-SPI 2.50 (Debian 13) names a push

@@ -12,6 +12,12 @@
 #   user_copy FILE      copies FILE (a program of the build tree, a document
 #                       of the source tree) into the home, where that user
 #                       reaches it wherever the trees are; echoes its path
+#   user_copy_driver SCRIPT
+#                       copies a desktop driver (Python reading the session
+#                       through AT-SPI) into the home with the module it
+#                       imports, atspi_reader.py; echoes its path
+#   require_atspi_python  fails the test where Debian's python3 cannot load
+#                       AT-SPI and GDK, which the drivers need
 #   user_print QUEUE FILE [lp options...]
 #                       that user prints FILE (in the home) with lp; echoes
 #                       the job ID
@@ -47,6 +53,9 @@ user_setup() {
   AS_USER+=(sh -c 'cd "$HOME" && exec "$@"' as-user)
 }
 
+# Where the desktop drivers and their module live.
+DESKTOP_DRIVERS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
 as_user() {
   "${AS_USER[@]}" "$@"
 }
@@ -57,6 +66,17 @@ user_copy() {
   install -m 0755 "$1" "$copy" || cups_fail "cannot copy $1 into $DESKTOP_HOME"
   [ "$(id -u)" -ne 0 ] || chown "$DESKTOP_USER": "$copy"
   echo "$copy"
+}
+
+user_copy_driver() {
+  user_copy "$DESKTOP_DRIVERS_DIR/atspi_reader.py" > /dev/null || return 1
+  user_copy "$1"
+}
+
+require_atspi_python() {
+  /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); gi.require_version("Gdk", "3.0")' ||
+    cups_fail "/usr/bin/python3 cannot load AT-SPI and GDK (scripts/install-deps.sh installs" \
+      "python3-gi, gir1.2-atspi-2.0, gir1.2-gtk-3.0)"
 }
 
 user_print() {

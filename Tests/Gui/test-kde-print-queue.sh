@@ -38,9 +38,7 @@ for tool in dbus-run-session dbus-daemon xdotool; do
 done
 [ -x /usr/libexec/at-spi-bus-launcher ] ||
   cups_fail "the accessibility bus is missing (scripts/install-deps.sh installs at-spi2-core)"
-/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); gi.require_version("Gdk", "3.0")' ||
-  cups_fail "/usr/bin/python3 cannot load AT-SPI and GDK (scripts/install-deps.sh installs" \
-    "python3-gi, gir1.2-atspi-2.0, gir1.2-gtk-3.0)"
+require_atspi_python
 
 CUPS_SYSTEM_BUS=Yes
 source "$here/../Cups/locked-queue.sh"
@@ -48,7 +46,7 @@ locked_queue_start pin-only
 user_setup
 user=$DESKTOP_USER
 sample=$(user_copy "$SAMPLE_PS") || exit 1
-driver=$(user_copy "$here/kde-print-queue.py") || exit 1
+driver=$(user_copy_driver "$here/kde-print-queue.py") || exit 1
 shots=$JOBLOG_ARTIFACTS/screenshots
 user_shots=$DESKTOP_HOME/screenshots
 mkdir -p "$shots"

@@ -47,9 +47,7 @@ require_xvfb
 for tool in dbus-run-session dbus-monitor xdotool kdialog zenity; do
   command -v "$tool" > /dev/null || cups_fail "$tool is missing (scripts/install-deps.sh installs it)"
 done
-/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); gi.require_version("Gdk", "3.0")' ||
-  cups_fail "/usr/bin/python3 cannot load AT-SPI and GDK (scripts/install-deps.sh installs" \
-    "python3-gi, gir1.2-atspi-2.0, gir1.2-gtk-3.0)"
+require_atspi_python
 
 # The scheduler's D-Bus notifier sends to the session's system bus, as a
 # desktop's does; every request is in its access_log.
@@ -61,7 +59,7 @@ user_setup
 user=$DESKTOP_USER
 sample=$(user_copy "$SAMPLE_PS") || exit 1
 agent=$(user_copy "$JOBLOG_AGENT") || exit 1
-driver=$(user_copy "$here/agent-desktop.py") || exit 1
+driver=$(user_copy_driver "$here/agent-desktop.py") || exit 1
 qt=$(user_copy "$qt_program") || exit 1
 shots=$JOBLOG_ARTIFACTS/screenshots
 user_shots=$DESKTOP_HOME/screenshots
