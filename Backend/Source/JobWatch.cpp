@@ -29,6 +29,8 @@ static std::atomic<int> signal_subscription_id{0};
 // Set once a D-Bus signal came: the path works, and the thread may wait as
 // long as the scheduler asks between two Get-Notifications.
 static std::atomic<bool> signals_arrive{false};
+// Decided once at the start: the scheduler does not move while the agent runs.
+static bool local_scheduler = false;
 static GMutex wake_lock;
 static GCond wake;
 static bool woken = false;
@@ -132,9 +134,9 @@ static bool schedulerIsLocal() {
 // where its D-Bus signals are seen to arrive and wake the thread sooner;
 // else WATCH_POLL_SECONDS near, REMOTE_POLL_SECONDS far.
 static int pauseSeconds(int interval) {
-    int longest = signals_arrive       ? interval
-                  : schedulerIsLocal() ? WATCH_POLL_SECONDS
-                                       : REMOTE_POLL_SECONDS;
+    int longest = signals_arrive    ? interval
+                  : local_scheduler ? WATCH_POLL_SECONDS
+                                    : REMOTE_POLL_SECONDS;
     return interval > 0 && interval < longest ? interval : longest;
 }
 
@@ -162,7 +164,7 @@ static bool watchOnce(http_t* http) {
     subscription_id = id;
     // A second subscription makes the scheduler's notifier send the same
     // events as D-Bus signals; without one, the thread asks more often.
-    int signal_id = schedulerIsLocal() ? subscribe(http, "dbus://") : 0;
+    int signal_id = local_scheduler ? subscribe(http, "dbus://") : 0;
     signal_subscription_id = signal_id;
     signals_arrive = false;
     tellChanged();
@@ -227,7 +229,8 @@ static gpointer watch(gpointer) {
 
 void startJobWatch(void (*changed)()) {
     on_change = changed;
-    if (schedulerIsLocal()) listenToNotifier();
+    local_scheduler = schedulerIsLocal();
+    if (local_scheduler) listenToNotifier();
     g_thread_unref(g_thread_new("job-watch", watch, nullptr));
 }
 
