@@ -11,8 +11,9 @@
 # - a job printed with lp, or from Qt 5's print dialog, that waits for its
 #   PIN gets the notification "TITLE waits for its PIN on QUEUE" with the
 #   action Give PIN, which never expires; Give PIN asks in kdialog (or in
-#   zenity, where kdialog is not on the agent's PATH; that agent starts
-#   after the job waits, and finds it), the user ID first
+#   zenity, where kdialog is not on the agent's PATH; or, with neither, at
+#   the terminal it was started from, with the PIN not echoed; each such
+#   agent starts after the job waits, and finds it), the user ID first
 #   where the queue asks for one, offering the login name; the printer
 #   (Ghostscript playing a printer of this line) then receives a Locked
 #   Print job with that PIN, and the agent says "TITLE goes on to QUEUE";
@@ -66,9 +67,12 @@ user_shots=$DESKTOP_HOME/screenshots
 mkdir -p "$shots"
 rm -f "$shots"/agent-*.png
 as_user mkdir "$user_shots"
-# The agent's PATH where kdialog is missing: zenity alone.
-as_user mkdir "$DESKTOP_HOME/zenity-only"
+# The agent's PATH where kdialog is missing: zenity alone; and one with
+# neither, where it asks at its terminal.
+as_user mkdir "$DESKTOP_HOME/zenity-only" "$DESKTOP_HOME/no-dialog"
 as_user ln -s "$(command -v zenity)" "$DESKTOP_HOME/zenity-only/zenity"
+terminal_fifo=$CUPS_DIR/terminal-input
+mkfifo -m 0600 "$terminal_fifo"
 bus_log=$CUPS_DIR/notifications.bus
 install -o "$user" -m 0644 /dev/null "$bus_log"
 
@@ -97,24 +101,43 @@ session_start() {
 }
 
 agent_start() {
-  local path=/usr/local/bin:/usr/bin:/bin
-  [ "$1" = kdialog ] || path=$DESKTOP_HOME/zenity-only
+  local path=/usr/local/bin:/usr/bin:/bin deadline=$((SECONDS + 20))
   AGENT_LOG=$CUPS_DIR/agent-$1.log
-  setsid "${AS_USER[@]}" env "${SESSION_ENV[@]}" XDG_CURRENT_DESKTOP=KDE PATH="$path" "$agent" \
-    > "$AGENT_LOG" 2>&1 &
-  AGENT_PID=$!
+  case $1 in
+    zenity) path=$DESKTOP_HOME/zenity-only ;;
+    terminal) path=$DESKTOP_HOME/no-dialog ;;
+  esac
+  if [ "$1" != terminal ]; then
+    setsid "${AS_USER[@]}" env "${SESSION_ENV[@]}" XDG_CURRENT_DESKTOP=KDE PATH="$path" \
+      "$agent" > "$AGENT_LOG" 2>&1 &
+    AGENT_PID=$!
+    AGENT_WAIT=$AGENT_PID
+    return
+  fi
+  # At a terminal of its own (script's), which the test types into through
+  # a FIFO it holds open; AGENT_LOG is what the terminal showed.
+  exec {TERMINAL_INPUT}<> "$terminal_fifo"
+  setsid "${AS_USER[@]}" env "${SESSION_ENV[@]}" XDG_CURRENT_DESKTOP=KDE PATH="$path" \
+    /usr/bin/script -qfec "exec $agent" /dev/null < "$terminal_fifo" > "$AGENT_LOG" 2>&1 &
+  AGENT_WAIT=$!
+  until AGENT_PID=$(pgrep -P "$AGENT_WAIT" -x joblog-pin-agen); do
+    [ "$SECONDS" -lt "$deadline" ] || cups_fail "the agent did not start at its terminal"
+    sleep 0.1
+  done
 }
 
 agent_stop() {
   [ -n "${AGENT_PID:-}" ] || return 0
   kill -TERM "$AGENT_PID" 2> /dev/null
-  wait "$AGENT_PID"
+  wait "$AGENT_WAIT"
   check_eq "the agent's exit status at SIGTERM" 0 "$?"
   AGENT_PID=
+  [ -z "${TERMINAL_INPUT:-}" ] || exec {TERMINAL_INPUT}>&-
+  TERMINAL_INPUT=
 }
 
 stop_all() {
-  [ -z "${AGENT_PID:-}" ] || kill -KILL "$AGENT_PID" 2> /dev/null
+  [ -z "${AGENT_PID:-}" ] || kill -KILL "$AGENT_PID" "$AGENT_WAIT" 2> /dev/null
   if [ -n "${SESSION_GROUP:-}" ]; then
     kill -TERM -- "-$SESSION_GROUP" 2> /dev/null
     local i
@@ -167,16 +190,31 @@ wait_dialog() {
   done
 }
 
-# give_pin_click WHAT SUMMARY TITLE: clicks the notification's Give PIN
-# until the prompt for TITLE shows. A click that came as notification-daemon
-# slid the notification up is lost; one more while the agent asks is
-# ignored by it.
+# terminal_asked QUESTION [SECONDS]: waits until the agent's terminal shows
+# QUESTION (60 s at most).
+terminal_asked() {
+  local question=$1 deadline=$((SECONDS + ${2:-60}))
+  until grep -qF -- "$question" "$AGENT_LOG"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+
+# give_pin_click WHAT SUMMARY TITLE [QUESTION]: clicks the notification's
+# Give PIN until the prompt for TITLE shows, or, given the QUESTION the
+# agent asks at its terminal, until it asks that. A click that came as
+# notification-daemon slid the notification up is lost; one more while the
+# agent asks is ignored by it.
 give_pin_click() {
-  local what=$1 summary=$2 title=$3 try said
+  local what=$1 summary=$2 title=$3 question=${4:-} try said
   for try in 1 2 3; do
     said=$(desktop click "$summary" "Give PIN")
     [ "$said" = clicked ] || { check_fail "$what: Give PIN: $said"; return 1; }
-    wait_dialog "$title" 20 && return 0
+    if [ -n "$question" ]; then
+      terminal_asked "$question" 20 && return 0
+    else
+      wait_dialog "$title" 20 && return 0
+    fi
   done
   check_fail "$what: Give PIN, clicked $try times, opened no prompt"
   return 1
@@ -204,6 +242,21 @@ answer_dialog() {
     xdo key ctrl+a
     printf '%s' "$text" | xdo type --delay 30 --file -
   fi
+}
+
+# answer_terminal NAME TITLE QUEUE USER-ID PIN: answers the agent's
+# questions at its terminal ("-" takes the login name offered), the user ID
+# where the queue asks for one, then the PIN, which the terminal must not
+# show.
+answer_terminal() {
+  local name=$1 title=$2 queue=$3 user_id=$4 pin=$5
+  if [ "$queue" = locked ]; then
+    [ "$user_id" = - ] && user_id=
+    printf '%s\n' "$user_id" >&"$TERMINAL_INPUT"
+  fi
+  terminal_asked "PIN for $title on $queue: " ||
+    { check_fail "$name: no question for the PIN at the terminal"; return 1; }
+  printf '%s\n' "$pin" >&"$TERMINAL_INPUT"
 }
 
 # pin_seen PIN: where the PIN shows, one line each: the arguments of any
@@ -244,7 +297,7 @@ new_pin() {
   fi
 }
 declare -A PIN
-for name in report budget letter qt minutes memo; do PIN[$name]=$(new_pin digits); done
+for name in report budget letter qt notes minutes memo; do PIN[$name]=$(new_pin digits); done
 PIN[letter]=$(new_pin letters)
 
 session_start
@@ -252,7 +305,7 @@ agent_start kdialog
 current_prompt=kdialog
 earliest=$(minute_in "")
 
-# Name | client (lp, qt) | queue | title | prompt (kdialog, zenity) | the
+# Name | client (lp, qt) | queue | title | prompt (kdialog, zenity, terminal) | the
 # user ID typed into the prompt ("-" takes the login name offered; empty
 # where the queue asks for none) | the PIN typed | what becomes of the job
 # (printed, refused) | the user ID the printer receives.
@@ -261,6 +314,7 @@ cases=(
   "kdialog, the PIN alone|lp|pin-only|Budget|kdialog||${PIN[budget]}|printed|$user"
   "a PIN of letters|lp|pin-only|Letter|kdialog||${PIN[letter]}|refused|"
   "Qt 5's print dialog on KDE|qt|locked|Qt report|kdialog|alice|${PIN[qt]}|printed|alice"
+  "the terminal, without a dialog|lp|locked|Notes|terminal|-|${PIN[notes]}|printed|$user"
   "zenity, without kdialog|lp|locked|Minutes|zenity|bob|${PIN[minutes]}|printed|bob"
 )
 declare -A JOB_OF
@@ -268,7 +322,7 @@ declare -A JOB_OF
 # The user prints the case's job, the agent notifies it, the user gives its
 # PIN through the notification's action.
 run_case() {
-  local name client queue title prompt user_id pin outcome summary id
+  local name client queue title prompt user_id pin outcome summary id question
   IFS='|' read -r name client queue title prompt user_id pin outcome _ <<< "$1"
   # Another prompt: another agent, started once the job waits, so that it
   # finds the job at its start.
@@ -296,6 +350,27 @@ run_case() {
     "$(cut -d'|' -f4- <<< "$NOTIFIED")"
   [ -e "$user_shots/agent-notification.png" ] ||
     desktop shot "$user_shots/agent-notification.png" "^Notification$"
+  if [ "$prompt" = terminal ]; then
+    question="PIN for $title on $queue: "
+    [ "$queue" = locked ] && question="User ID for $title on $queue: [$user] "
+    give_pin_click "$name" "$summary" "$title" "$question" || return
+    answer_terminal "$name" "$title" "$queue" "$user_id" "$pin" || return
+  else
+    answer_in_dialog "$name" "$summary" "$prompt" "$title" "$queue" "$user_id" "$pin" || return
+  fi
+  case $outcome in
+    printed) wait_notified "$title goes on to $queue" ;;
+    refused) wait_notified "$title was not printed" ;;
+  esac
+  check_pin_unseen "$name, the PIN sent" "$pin"
+  [ "$prompt" != terminal ] || check_eq "$name: the PIN on the agent's terminal" "" \
+    "$(grep -aF -- "$pin" "$AGENT_LOG")"
+}
+
+# answer_in_dialog NAME SUMMARY PROMPT TITLE QUEUE USER-ID PIN: the dialogs,
+# opened from the notification SUMMARY, answered, and pictured.
+answer_in_dialog() {
+  local name=$1 summary=$2 prompt=$3 title=$4 queue=$5 user_id=$6 pin=$7
   give_pin_click "$name" "$summary" "$title" || return
   if [ "$queue" = locked ]; then
     answer_dialog "$title" "$user_id" || return
@@ -310,11 +385,6 @@ run_case() {
     desktop shot "$user_shots/agent-$prompt-pin.png" "^PIN for $title"
   xdo key Return
   wait_dialog_gone
-  case $outcome in
-    printed) wait_notified "$title goes on to $queue" ;;
-    refused) wait_notified "$title was not printed" ;;
-  esac
-  check_pin_unseen "$name, the PIN sent" "$pin"
 }
 for row in "${cases[@]}"; do run_case "$row"; done
 
