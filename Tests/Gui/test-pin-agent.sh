@@ -22,7 +22,8 @@
 # - a prompt cancelled leaves the job waiting and its notification there; a
 #   restart of the scheduler keeps it, and the agent, subscribed again, sees
 #   a job printed after it; that job, canceled by the user, loses its
-#   notification (CloseNotification);
+#   notification (CloseNotification); a job the agent released, canceled
+#   before it printed, gets "TITLE was canceled";
 # - the agent hears of the jobs through the scheduler's D-Bus signals on
 #   the session's system bus, and asks cupsd for their events no more often
 #   than it says while nothing happens;
@@ -115,7 +116,8 @@ agent_start() {
     return
   fi
   # At a terminal of its own (script's), which the test types into through
-  # a FIFO it holds open; AGENT_LOG is what the terminal showed.
+  # a FIFO it holds open (at-terminal.py would take the PIN as an argument);
+  # AGENT_LOG is what the terminal showed.
   exec {TERMINAL_INPUT}<> "$terminal_fifo"
   setsid "${AS_USER[@]}" env "${SESSION_ENV[@]}" XDG_CURRENT_DESKTOP=KDE PATH="$path" \
     /usr/bin/script -qfec "exec $agent" /dev/null < "$terminal_fifo" > "$AGENT_LOG" 2>&1 &
@@ -297,7 +299,7 @@ new_pin() {
   fi
 }
 declare -A PIN
-for name in report budget letter qt notes minutes memo; do PIN[$name]=$(new_pin digits); done
+for name in report budget letter qt notes minutes memo agenda; do PIN[$name]=$(new_pin digits); done
 PIN[letter]=$(new_pin letters)
 
 session_start
@@ -454,6 +456,25 @@ check_no_document "Draft, canceled" "$(captured locked "${JOB_OF[Draft]}")"
 cups_wait_jobs "${JOB_OF[Memo]}"
 check_locked_print "$name: Memo" locked "${JOB_OF[Memo]}" dave "${PIN[memo]}" "$earliest" "$(minute_in "")"
 
+# A job the agent released, canceled by its user before it printed (the
+# queue stopped meanwhile): the agent says so.
+name="canceled once released"
+JOB_OF[Agenda]=$(user_print locked "$sample" -t Agenda) || exit 1
+cups_wait_held "${JOB_OF[Agenda]}"
+cupsdisable -h "$CUPS_SERVER" locked || check_fail "$name: cupsdisable refused"
+summary="Agenda waits for its PIN on locked"
+wait_notified "$summary"
+give_pin_click "$name" "$summary" Agenda
+answer_dialog Agenda erin && xdo key Return && wait_dialog_gone
+answer_dialog Agenda "${PIN[agenda]}" && xdo key Return && wait_dialog_gone
+wait_notified "Agenda goes on to locked"
+check_eq "$name: the job, released on a stopped queue" pending "$(cups_job_state "${JOB_OF[Agenda]}")"
+as_user cancel "${JOB_OF[Agenda]}" || check_fail "cancel ${JOB_OF[Agenda]} as $user refused"
+wait_notified "Agenda was canceled"
+cupsenable -h "$CUPS_SERVER" locked || check_fail "$name: cupsenable refused"
+check_eq "$name: its state" canceled "$(cups_job_state "${JOB_OF[Agenda]}")"
+check_no_document "$name" "$(captured locked "${JOB_OF[Agenda]}")"
+
 # The agent hears of the jobs from the scheduler's D-Bus signals, and so
 # asks for their events no more often than the scheduler says (every 60 s)
 # while nothing happens: in 12 quiet seconds, once at most (every 2 s
@@ -470,7 +491,7 @@ agent_stop
 
 # The PINs, in no file of the user's home and no line of the scheduler's
 # logs.
-for row in "${cases[@]}" "Memo||||||${PIN[memo]}"; do
+for row in "${cases[@]}" "Memo||||||${PIN[memo]}" "Agenda||||||${PIN[agenda]}"; do
   IFS='|' read -r name _ _ _ _ _ pin _ <<< "$row"
   check_pin_unseen "$name, at the end" "$pin"
   check_eq "$name: files of the home with the PIN" "" \
