@@ -416,6 +416,28 @@ check_case() {
 }
 check_each check_case "${cases[@]}"
 
+# A job the agent released, canceled by its user before it printed (the
+# queue stopped meanwhile): the agent says so. (The cases that click a
+# notification come before Draft's below: Debian 13's notification-daemon
+# keeps a notification closed by CloseNotification on the screen, and shows
+# none after it.)
+name="canceled once released"
+JOB_OF[Agenda]=$(user_print locked "$sample" -t Agenda) || exit 1
+cups_wait_held "${JOB_OF[Agenda]}"
+cupsdisable -h "$CUPS_SERVER" locked || check_fail "$name: cupsdisable refused"
+summary="Agenda waits for its PIN on locked"
+wait_notified "$summary"
+give_pin_click "$name" "$summary" Agenda
+answer_dialog Agenda erin && xdo key Return && wait_dialog_gone
+answer_dialog Agenda "${PIN[agenda]}" && xdo key Return && wait_dialog_gone
+wait_notified "Agenda goes on to locked"
+check_eq "$name: the job, released on a stopped queue" pending "$(cups_job_state "${JOB_OF[Agenda]}")"
+as_user cancel "${JOB_OF[Agenda]}" || check_fail "cancel ${JOB_OF[Agenda]} as $user refused"
+wait_notified "Agenda was canceled"
+cupsenable -h "$CUPS_SERVER" locked || check_fail "$name: cupsenable refused"
+check_eq "$name: its state" canceled "$(cups_job_state "${JOB_OF[Agenda]}")"
+check_no_document "$name" "$(captured locked "${JOB_OF[Agenda]}")"
+
 # A prompt cancelled: the job waits, and its notification is back.
 name="the prompt cancelled"
 JOB_OF[Memo]=$(user_print locked "$sample" -t Memo) || exit 1
@@ -455,25 +477,6 @@ check_no_document "Draft, canceled" "$(captured locked "${JOB_OF[Draft]}")"
 
 cups_wait_jobs "${JOB_OF[Memo]}"
 check_locked_print "$name: Memo" locked "${JOB_OF[Memo]}" dave "${PIN[memo]}" "$earliest" "$(minute_in "")"
-
-# A job the agent released, canceled by its user before it printed (the
-# queue stopped meanwhile): the agent says so.
-name="canceled once released"
-JOB_OF[Agenda]=$(user_print locked "$sample" -t Agenda) || exit 1
-cups_wait_held "${JOB_OF[Agenda]}"
-cupsdisable -h "$CUPS_SERVER" locked || check_fail "$name: cupsdisable refused"
-summary="Agenda waits for its PIN on locked"
-wait_notified "$summary"
-give_pin_click "$name" "$summary" Agenda
-answer_dialog Agenda erin && xdo key Return && wait_dialog_gone
-answer_dialog Agenda "${PIN[agenda]}" && xdo key Return && wait_dialog_gone
-wait_notified "Agenda goes on to locked"
-check_eq "$name: the job, released on a stopped queue" pending "$(cups_job_state "${JOB_OF[Agenda]}")"
-as_user cancel "${JOB_OF[Agenda]}" || check_fail "cancel ${JOB_OF[Agenda]} as $user refused"
-wait_notified "Agenda was canceled"
-cupsenable -h "$CUPS_SERVER" locked || check_fail "$name: cupsenable refused"
-check_eq "$name: its state" canceled "$(cups_job_state "${JOB_OF[Agenda]}")"
-check_no_document "$name" "$(captured locked "${JOB_OF[Agenda]}")"
 
 # The agent hears of the jobs from the scheduler's D-Bus signals, and so
 # asks for their events no more often than the scheduler says (every 60 s)
