@@ -28,14 +28,14 @@ struct WaitingJob {
 };
 
 // How a job stands: its job-state, and the message of its end (the job's
-// job-printer-state-message, else its queue's printer-state-message).
+// job-printer-state-message, else, for a job stopped or aborted, its
+// queue's printer-state-message).
 struct JobOutcome {
     int state;
     char message[512];
 };
 
-// Connects to the scheduler for the requests below; each thread has a
-// connection of its own.
+// Connects to the scheduler for the requests below.
 bool connectToScheduler();
 void disconnectFromScheduler();
 

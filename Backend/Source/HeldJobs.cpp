@@ -11,8 +11,7 @@
 
 #include "AuthInfo.h"
 
-// One connection per thread: the agent's watcher thread has its own.
-static thread_local http_t* scheduler = nullptr;
+static http_t* scheduler = nullptr;
 
 // Each line names the program that says it (joblog-pin, joblog-pin-agent).
 #define PROGRAM program_invocation_short_name
@@ -252,9 +251,12 @@ bool findJobOutcome(int job_id, const char* user, JobOutcome* outcome) {
     const char* message = ippGetString(
         ippFindAttribute(response, "job-printer-state-message", IPP_TAG_TEXT), 0, nullptr);
     snprintf(outcome->message, sizeof(outcome->message), "%s", message != nullptr ? message : "");
+    // The queue's message tells why a job ended there; a job still on its
+    // way needs none.
+    bool ended_there = outcome->state == IPP_JSTATE_STOPPED || outcome->state == IPP_JSTATE_ABORTED;
     const char* printer_uri =
         ippGetString(ippFindAttribute(response, "job-printer-uri", IPP_TAG_URI), 0, nullptr);
-    if (outcome->message[0] == '\0' && printer_uri != nullptr)
+    if (ended_there && outcome->message[0] == '\0' && printer_uri != nullptr)
         readQueueMessage(printer_uri, user, outcome->message, sizeof(outcome->message));
     ippDelete(response);
     return true;
