@@ -3,7 +3,6 @@
 #include "JobWatch.h"
 
 #include <stdio.h>
-#include <string.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -104,10 +103,9 @@ static bool readEvents(http_t* http, int id, int* next, bool* at_once, int* inte
     }
     *at_once = time(nullptr) - asked < 1;
     int events = 0;
-    for (ipp_attribute_t* a = ippFirstAttribute(response); a != nullptr;
-         a = ippNextAttribute(response)) {
-        const char* name = ippGetName(a);
-        if (name == nullptr || strcmp(name, "notify-sequence-number") != 0) continue;
+    for (ipp_attribute_t* a = ippFindAttribute(response, "notify-sequence-number", IPP_TAG_INTEGER);
+         a != nullptr;
+         a = ippFindNextAttribute(response, "notify-sequence-number", IPP_TAG_INTEGER)) {
         int number = ippGetInteger(a, 0);
         if (number >= *next) *next = number + 1;
         ++events;
@@ -121,12 +119,17 @@ static bool readEvents(http_t* http, int id, int* next, bool* at_once, int* inte
 }
 
 // The scheduler's D-Bus notifier reaches this session's system bus only
-// when the scheduler runs on this machine.
+// when the scheduler runs on this machine: its socket, or a name whose
+// every address is a loopback one.
 static bool schedulerIsLocal() {
-    const char* server = cupsServer();
-    return server[0] == '/' || strncmp(server, "localhost", 9) == 0 ||
-           strncmp(server, "127.0.0.1", 9) == 0 || strncmp(server, "[::1]", 5) == 0 ||
-           strncmp(server, "::1", 3) == 0;
+    char port[16];
+    snprintf(port, sizeof(port), "%d", ippPort());
+    http_addrlist_t* addresses = httpAddrGetList(cupsServer(), AF_UNSPEC, port);
+    bool local = addresses != nullptr;
+    for (http_addrlist_t* address = addresses; address != nullptr; address = address->next)
+        local = local && httpAddrLocalhost(&address->addr);
+    httpAddrFreeList(addresses);
+    return local;
 }
 
 // How long to wait before the next Get-Notifications, when the last one
