@@ -3,20 +3,21 @@
 # xvfb-run and dbus-run-session (which gives the session bus): Debian's
 # notification-daemon draws the notifications, and dbus-monitor writes
 # every call and signal of the notification interface to BUS-LOG, where the
-# test reads what the agent said. Writes the session's DISPLAY, XAUTHORITY
-# and DBUS_SESSION_BUS_ADDRESS to ENV-FILE once both run, and runs until
-# it is stopped. GTK's programs (notification-daemon, zenity) reach the
-# accessibility bus, where agent-desktop.py finds their buttons. With
-# BUS-CONFIG, the desktop's system bus runs too, at DBUS_SYSTEM_BUS_ADDRESS
-# (system-bus.sh), where the scheduler's D-Bus notifier sends.
+# test reads what the agent said. The desktop's system bus runs too, with
+# the policy BUS-CONFIG, at DBUS_SYSTEM_BUS_ADDRESS, where the scheduler's
+# D-Bus notifier sends. Writes the session's environment to ENV-FILE once
+# the notification service is up (write_session_env), and runs until it is
+# stopped. GTK's programs (notification-daemon, zenity) reach the
+# accessibility bus, where agent-desktop.py finds their buttons.
 #
-#   agent-session.sh ENV-FILE BUS-LOG [BUS-CONFIG]
+#   agent-session.sh ENV-FILE BUS-CONFIG BUS-LOG
 env_file=${1:?where the session environment goes}
-bus_log=${2:?where the notification calls go}
-if [ -n "${3:-}" ]; then
-  source "$(dirname "$0")/system-bus.sh"
-  start_system_bus "$3" || exit 1
-fi
+config=${2:?the system bus configuration}
+bus_log=${3:?where the notification calls go}
+: "${DBUS_SYSTEM_BUS_ADDRESS:?the address of the system bus of the desktop}"
+
+source "$(dirname "$0")/session-scripts.sh"
+start_system_bus "$config" || exit 1
 
 # The answers to Notify carry no interface: every answer is kept.
 dbus-monitor --session "interface='org.freedesktop.Notifications'" "type='method_return'" \
@@ -30,14 +31,6 @@ for candidate in /usr/lib/notification-daemon/notification-daemon \
 done
 [ -n "$daemon" ] || { echo "FAIL: notification-daemon is missing"; exit 1; }
 "$daemon" &
-for ((i = 0; i < 200; i++)); do
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
-    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2> /dev/null |
-    grep -q 'boolean true' && break
-  sleep 0.1
-done
-printf '%s\n' "DISPLAY=$DISPLAY" "XAUTHORITY=$XAUTHORITY" \
-  "DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS" \
-  ${DBUS_SYSTEM_BUS_ADDRESS:+"DBUS_SYSTEM_BUS_ADDRESS=$DBUS_SYSTEM_BUS_ADDRESS"} > "$env_file.part"
-mv "$env_file.part" "$env_file"
+wait_for_bus_name org.freedesktop.Notifications $! || exit 1
+write_session_env "$env_file"
 wait

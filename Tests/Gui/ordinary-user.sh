@@ -18,6 +18,14 @@
 #                       imports, atspi_reader.py; echoes its path
 #   require_atspi_python  fails the test where Debian's python3 cannot load
 #                       AT-SPI and GDK, which the drivers need
+#   user_screenshots PATTERN
+#                       SHOTS ($JOBLOG_ARTIFACTS/screenshots), where the
+#                       test's screenshots are kept, without the old ones
+#                       matching PATTERN (a glob), and USER_SHOTS in the
+#                       home, where that user's programs take them
+#   keep_user_screenshots [PREFIX]
+#                       copies each screenshot from USER_SHOTS to SHOTS,
+#                       its name after PREFIX
 #   user_print QUEUE FILE [lp options...]
 #                       that user prints FILE (in the home) with lp; echoes
 #                       the job ID
@@ -77,6 +85,22 @@ require_atspi_python() {
   /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); gi.require_version("Gdk", "3.0")' ||
     cups_fail "/usr/bin/python3 cannot load AT-SPI and GDK (scripts/install-deps.sh installs" \
       "python3-gi, gir1.2-atspi-2.0, gir1.2-gtk-3.0)"
+}
+
+user_screenshots() {
+  SHOTS=$JOBLOG_ARTIFACTS/screenshots
+  USER_SHOTS=$DESKTOP_HOME/screenshots
+  mkdir -p "$SHOTS"
+  # shellcheck disable=SC2086 # PATTERN is a glob
+  rm -f "$SHOTS"/$1
+  as_user mkdir -p "$USER_SHOTS"
+}
+
+keep_user_screenshots() {
+  local shot
+  for shot in "$USER_SHOTS"/*.png; do
+    [ -e "$shot" ] && cp "$shot" "$SHOTS/${1:-}$(basename "$shot")"
+  done
 }
 
 user_print() {

@@ -48,11 +48,7 @@ cases=(
   "letter|office|-|8642|Cancel|-"
 )
 
-shots=$JOBLOG_ARTIFACTS/screenshots
-mkdir -p "$shots"
-rm -f "$shots/$toolkit"-*-prompt.png
-user_shots=$DESKTOP_HOME/screenshots
-as_user mkdir "$user_shots"
+user_screenshots "$toolkit-*-prompt.png"
 program=$(user_copy "$program") || exit 1
 sample=$(user_copy "$SAMPLE_PS") || exit 1
 
@@ -66,11 +62,9 @@ earliest=$(minute_in "")
 # GTK 4 draws with cairo (test-gtk-dialog.sh says why).
 cups_run_client "$CUPS_DIR/dialogs.log" "${AS_USER[@]}" xvfb-run -a -s '-screen 0 1280x1024x24' \
   env NO_AT_BRIDGE=1 GSK_RENDERER=cairo "$program" --language en --document "$sample" \
-  --screenshots "$user_shots" --login "$user" "${args[@]}"
+  --screenshots "$USER_SHOTS" --login "$user" "${args[@]}"
 status=$?
-for shot in "$user_shots"/*.png; do
-  [ -e "$shot" ] && cp "$shot" "$shots/$toolkit-$(basename "$shot")"
-done
+keep_user_screenshots "$toolkit-"
 # Less the complaints about the desktop services a test machine lacks.
 grep -v -e 'D-Bus' -e 'dbus' -e 'colord' -e 'transient parent' -e '^$' "$CUPS_DIR/dialogs.log"
 [ "$status" -eq 0 ] || check_fail "the $toolkit dialogs (status $status): see the FAIL lines above"
@@ -102,7 +96,7 @@ declare -A answered=()
 for row in "${cases[@]}"; do
   IFS='|' read -r title _ _ _ button _ <<< "$row"
   [ "$button" = Cancel ] || answered[$title]=1
-  shot=$shots/$toolkit-$title-prompt.png
+  shot=$SHOTS/$toolkit-$title-prompt.png
   [ -s "$shot" ] || check_fail "no screenshot $shot"
 done
 for title in "${!JOB_OF[@]}"; do
@@ -110,7 +104,7 @@ for title in "${!JOB_OF[@]}"; do
 done
 
 if [ -n "${JOBLOG_UPDATE_SCREENSHOT:-}" ]; then
-  cp "$shots/$toolkit-report-prompt.png" "$JOBLOG_SOURCE/Tests/Gui/$toolkit-password-prompt.png" &&
+  cp "$SHOTS/$toolkit-report-prompt.png" "$JOBLOG_SOURCE/Tests/Gui/$toolkit-password-prompt.png" &&
     echo "updated $JOBLOG_SOURCE/Tests/Gui/$toolkit-password-prompt.png"
 fi
 

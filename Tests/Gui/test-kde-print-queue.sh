@@ -27,6 +27,7 @@
 # Screenshots go to $JOBLOG_ARTIFACTS/screenshots as kde-*.png.
 source "$(dirname "$0")/../Cups/cups-test.sh"
 source "$here/ordinary-user.sh"
+source "$here/desktop-session.sh"
 source "$here/job-checks.sh"
 : "${JOBLOG_ARTIFACTS:?where the screenshots go}"
 
@@ -47,54 +48,23 @@ user_setup
 user=$DESKTOP_USER
 sample=$(user_copy "$SAMPLE_PS") || exit 1
 driver=$(user_copy_driver "$here/kde-print-queue.py") || exit 1
-shots=$JOBLOG_ARTIFACTS/screenshots
-user_shots=$DESKTOP_HOME/screenshots
-mkdir -p "$shots"
-rm -f "$shots"/kde-*.png
-as_user mkdir "$user_shots"
+user_screenshots "kde-*.png"
 
 # The KDE session: kde_start QUEUE... opens the queues' windows; kde
 # COMMAND... runs kde-print-queue.py there, its lines on standard output (a
-# FAIL line fails the check WHAT); kde_stop ends the session and waits until
-# every process of it (Xvfb, the buses, kiod, kde-print-queue) has gone.
+# FAIL line fails the check WHAT); desktop_session_stop ends the session
+# and waits until every process of it (Xvfb, the buses, kiod,
+# kde-print-queue) has gone.
 kde_start() {
-  local session env_file=$DESKTOP_HOME/kde-session.env deadline=$((SECONDS + 60))
-  session=$(user_copy "$here/kde-session.sh") || exit 1
-  user_copy "$here/system-bus.sh" > /dev/null || exit 1
-  sed "s|@ADDRESS@|$CUPS_SYSTEM_BUS_ADDRESS|" "$here/system-bus.conf.in" \
-    > "$CUPS_DIR/bus/system-bus.conf"
-  chown "$user" "$CUPS_DIR/bus"
-  setsid "${AS_USER[@]}" xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb \
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 DBUS_SYSTEM_BUS_ADDRESS="$CUPS_SYSTEM_BUS_ADDRESS" \
-    dbus-run-session -- bash "$session" "$CUPS_DIR/bus/system-bus.conf" "$env_file" "$@" \
-    > "$CUPS_DIR/kde-session.log" 2>&1 &
-  KDE_GROUP=$!
-  CUPS_CLIENT_GROUP=$KDE_GROUP
-  until [ -s "$env_file" ]; do
-    kill -0 "$KDE_GROUP" 2> /dev/null && [ "$SECONDS" -lt "$deadline" ] ||
-      cups_fail "the KDE session did not start: $(cat "$CUPS_DIR/kde-session.log")"
-    sleep 0.2
-  done
-  mapfile -t KDE_ENV < "$env_file"
+  desktop_session_start "$here/kde-session.sh" QT_QPA_PLATFORM=xcb \
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 -- "$@"
 }
 
 kde() {
-  as_user env "${KDE_ENV[@]}" /usr/bin/python3 "$driver" "$@"
+  as_user env "${SESSION_ENV[@]}" /usr/bin/python3 "$driver" "$@"
 }
 
-kde_stop() {
-  [ -n "${KDE_GROUP:-}" ] || return 0
-  kill -TERM -- "-$KDE_GROUP" 2> /dev/null
-  local i
-  for ((i = 0; i < 100; i++)); do
-    kill -0 -- "-$KDE_GROUP" 2> /dev/null || break
-    sleep 0.1
-  done
-  kill -KILL -- "-$KDE_GROUP" 2> /dev/null
-  wait "$KDE_GROUP" 2> /dev/null
-  KDE_GROUP= CUPS_CLIENT_GROUP=
-}
-trap 'kde_stop; cups_stop' EXIT
+trap 'desktop_session_stop; cups_stop' EXIT
 
 # kde_check WHAT COMMAND...: runs the command, shows its lines prefixed with
 # WHAT, and leaves them in KDE_SAID; a FAIL line fails the check.
@@ -160,7 +130,7 @@ for queue in locked pin-only; do
   check_eq "$queue's window: each job's state and status message" \
     "$(printf '%s\n' "${expected[@]}" | sort)" "$(said job | sort)"
 done
-kde_check "the window" shot "$user_shots/kde-queue.png"
+kde_check "the window" shot "$USER_SHOTS/kde-queue.png"
 
 # Job | the buttons selecting it enables | its context menu (Qt opens no
 # empty one).
@@ -200,7 +170,7 @@ authenticate_case() {
   local refusals started=$SECONDS deadline=$((SECONDS + 60)) try=0
   while :; do
     refusals=$(kde_refusals)
-    kde_check "$name" menu "$queue" "$title" Authenticate "$user_shots/$slug-menu.png"
+    kde_check "$name" menu "$queue" "$title" Authenticate "$USER_SHOTS/$slug-menu.png"
     kde_asks_or_refuses "$refusals"
     try=$((try + 1))
     [ "$KDE_ASKS" = no ] && [ "$tries" = retried ] && [ "$SECONDS" -lt "$deadline" ] || break
@@ -212,7 +182,7 @@ authenticate_case() {
     *) check_fail "$name: Authenticate on $title: a dialog shown: $KDE_ASKS (tries: $tries)" ;;
   esac
   if [ "$KDE_ASKS" = yes ]; then
-    kde_check "$name" answer "$typed_user" "$typed_pin" "$button" "$user_shots/$slug-prompt.png"
+    kde_check "$name" answer "$typed_user" "$typed_pin" "$button" "$USER_SHOTS/$slug-prompt.png"
     check_eq "$name: the dialog" "Authentication Dialog
 Enter credentials to print from $named
 Username:
@@ -231,7 +201,7 @@ Password:" "$(said title; said text)"
 
 # How often KDE refused to ask so far.
 kde_refusals() {
-  grep -c 'queryAuthInfo error code' "$CUPS_DIR/kde-session.log"
+  grep -c 'queryAuthInfo error code' "$SESSION_LOG"
 }
 
 # kde_asks_or_refuses REFUSALS: waits until a dialog asks for credentials
@@ -280,7 +250,7 @@ check_eq "after a restart: the window" "after restart|On hold|
 draft|On hold|
 memo|On hold|
 on hold|On hold|" "$(said job | sort)"
-kde_check "after a restart" shot "$user_shots/kde-queue-after-restart.png"
+kde_check "after a restart" shot "$USER_SHOTS/kde-queue-after-restart.png"
 job_actions=(
   "memo|Cancel Resume|Authenticate"
   "draft|Cancel Resume|Authenticate"
@@ -297,11 +267,9 @@ check_eq "draft, resumed after a restart: why it waits" cups-held-for-authentica
   "$(cups_job_attribute "${JOB_OF[draft]}" job-state-reasons)"
 authenticate_case "Resume, then Authenticate after a restart|draft|locked|asked|locked|dave/4|-|-|OK|dave|1357"
 
-for shot in "$user_shots"/*.png; do
-  [ -e "$shot" ] && cp "$shot" "$shots/"
-done
-kde_stop
-! grep '^FAIL' "$CUPS_DIR/kde-session.log" || check_fail "the KDE session: see its FAIL lines above"
+keep_user_screenshots
+desktop_session_stop
+! grep '^FAIL' "$SESSION_LOG" || check_fail "the KDE session: see its FAIL lines above"
 
 ids=()
 for row in "${authenticated[@]}"; do
@@ -318,7 +286,7 @@ check_case() {
 check_each check_case "${authenticated[@]}"
 
 for shot in kde-queue kde-queue-after-restart kde-budget-menu kde-budget-prompt kde-letter-prompt; do
-  [ -s "$shots/$shot.png" ] || check_fail "no screenshot $shots/$shot.png"
+  [ -s "$SHOTS/$shot.png" ] || check_fail "no screenshot $SHOTS/$shot.png"
 done
 
 checks_done

@@ -41,6 +41,7 @@
 #   test-pin-agent.sh QT-PRINT-DIALOG
 source "$(dirname "$0")/../Cups/cups-test.sh"
 source "$here/ordinary-user.sh"
+source "$here/desktop-session.sh"
 source "$here/job-checks.sh"
 : "${JOBLOG_AGENT:?the built joblog-pin-agent}" "${JOBLOG_ARTIFACTS:?where the screenshots go}"
 qt_program=${1:?the qt-print-dialog program}
@@ -63,11 +64,7 @@ sample=$(user_copy "$SAMPLE_PS") || exit 1
 agent=$(user_copy "$JOBLOG_AGENT") || exit 1
 driver=$(user_copy_driver "$here/agent-desktop.py") || exit 1
 qt=$(user_copy "$qt_program") || exit 1
-shots=$JOBLOG_ARTIFACTS/screenshots
-user_shots=$DESKTOP_HOME/screenshots
-mkdir -p "$shots"
-rm -f "$shots"/agent-*.png
-as_user mkdir "$user_shots"
+user_screenshots "agent-*.png"
 # The agent's PATH where kdialog is missing: zenity alone; and one with
 # neither, where it asks at its terminal.
 as_user mkdir "$DESKTOP_HOME/zenity-only" "$DESKTOP_HOME/no-dialog"
@@ -77,30 +74,10 @@ mkfifo -m 0600 "$terminal_fifo"
 bus_log=$CUPS_DIR/notifications.bus
 install -o "$user" -m 0644 /dev/null "$bus_log"
 
-# The session (session_start), the agent in it (agent_start PROMPT, kdialog
-# or zenity; agent_stop), and agent-desktop.py there (desktop COMMAND...).
-# Everything is stopped at the exit, however the test ends.
-session_start() {
-  local env_file=$DESKTOP_HOME/agent-session.env deadline=$((SECONDS + 60))
-  local session
-  session=$(user_copy "$here/agent-session.sh") || exit 1
-  user_copy "$here/system-bus.sh" > /dev/null || exit 1
-  sed "s|@ADDRESS@|$CUPS_SYSTEM_BUS_ADDRESS|" "$here/system-bus.conf.in" \
-    > "$CUPS_DIR/bus/system-bus.conf"
-  chown "$user" "$CUPS_DIR/bus"
-  setsid "${AS_USER[@]}" xvfb-run -a -s '-screen 0 1280x1024x24' \
-    env DBUS_SYSTEM_BUS_ADDRESS="$CUPS_SYSTEM_BUS_ADDRESS" \
-    dbus-run-session -- bash "$session" "$env_file" "$bus_log" "$CUPS_DIR/bus/system-bus.conf" \
-    > "$CUPS_DIR/session.log" 2>&1 &
-  SESSION_GROUP=$!
-  until [ -s "$env_file" ]; do
-    kill -0 "$SESSION_GROUP" 2> /dev/null && [ "$SECONDS" -lt "$deadline" ] ||
-      cups_fail "the session did not start: $(cat "$CUPS_DIR/session.log")"
-    sleep 0.2
-  done
-  mapfile -t SESSION_ENV < "$env_file"
-}
-
+# The session (agent-session.sh, desktop_session_start), the agent in it
+# (agent_start PROMPT, kdialog, zenity or terminal; agent_stop), and
+# agent-desktop.py there (desktop COMMAND...). Everything is stopped at the
+# exit, however the test ends.
 agent_start() {
   local path=/usr/local/bin:/usr/bin:/bin deadline=$((SECONDS + 20))
   AGENT_LOG=$CUPS_DIR/agent-$1.log
@@ -140,16 +117,7 @@ agent_stop() {
 
 stop_all() {
   [ -z "${AGENT_PID:-}" ] || kill -KILL "$AGENT_PID" "$AGENT_WAIT" 2> /dev/null
-  if [ -n "${SESSION_GROUP:-}" ]; then
-    kill -TERM -- "-$SESSION_GROUP" 2> /dev/null
-    local i
-    for ((i = 0; i < 100; i++)); do
-      kill -0 -- "-$SESSION_GROUP" 2> /dev/null || break
-      sleep 0.1
-    done
-    kill -KILL -- "-$SESSION_GROUP" 2> /dev/null
-    wait "$SESSION_GROUP" 2> /dev/null
-  fi
+  desktop_session_stop
   cups_stop
 }
 trap stop_all EXIT
@@ -302,7 +270,7 @@ declare -A PIN
 for name in report budget letter qt notes minutes memo agenda; do PIN[$name]=$(new_pin digits); done
 PIN[letter]=$(new_pin letters)
 
-session_start
+desktop_session_start "$here/agent-session.sh" -- "$bus_log"
 agent_start kdialog
 current_prompt=kdialog
 earliest=$(minute_in "")
@@ -350,8 +318,8 @@ run_case() {
   check_eq "$name: the notification (body, actions, expiry)" \
     "Give its PIN to print it; the printer keeps the job until the PIN is entered there.|Give PIN|0" \
     "$(cut -d'|' -f4- <<< "$NOTIFIED")"
-  [ -e "$user_shots/agent-notification.png" ] ||
-    desktop shot "$user_shots/agent-notification.png" "^Notification$"
+  [ -e "$USER_SHOTS/agent-notification.png" ] ||
+    desktop shot "$USER_SHOTS/agent-notification.png" "^Notification$"
   if [ "$prompt" = terminal ]; then
     question="PIN for $title on $queue: "
     [ "$queue" = locked ] && question="User ID for $title on $queue: [$user] "
@@ -376,15 +344,15 @@ answer_in_dialog() {
   give_pin_click "$name" "$summary" "$title" || return
   if [ "$queue" = locked ]; then
     answer_dialog "$title" "$user_id" || return
-    [ -e "$user_shots/agent-$prompt-user-id.png" ] ||
-      desktop shot "$user_shots/agent-$prompt-user-id.png" "^PIN for $title"
+    [ -e "$USER_SHOTS/agent-$prompt-user-id.png" ] ||
+      desktop shot "$USER_SHOTS/agent-$prompt-user-id.png" "^PIN for $title"
     xdo key Return
     wait_dialog_gone || return
   fi
   answer_dialog "$title" "$pin" || return
   check_pin_unseen "$name, the PIN typed into the prompt" "$pin"
-  [ -e "$user_shots/agent-$prompt-pin.png" ] ||
-    desktop shot "$user_shots/agent-$prompt-pin.png" "^PIN for $title"
+  [ -e "$USER_SHOTS/agent-$prompt-pin.png" ] ||
+    desktop shot "$USER_SHOTS/agent-$prompt-pin.png" "^PIN for $title"
   xdo key Return
   wait_dialog_gone
 }
@@ -534,17 +502,15 @@ check_autostart() {
 # One after the other: the cases share the applet's entry.
 for row in "${autostart_cases[@]}"; do check_autostart "$row"; done
 
-for shot in "$user_shots"/*.png; do
-  [ -e "$shot" ] && cp "$shot" "$shots/"
-done
+keep_user_screenshots
 for shot in agent-notification agent-kdialog-user-id agent-kdialog-pin agent-zenity-pin; do
-  [ -s "$shots/$shot.png" ] || check_fail "no screenshot $shots/$shot.png"
+  [ -s "$SHOTS/$shot.png" ] || check_fail "no screenshot $SHOTS/$shot.png"
 done
 echo "what the agent said on the bus:"
 desktop bus "$bus_log" | sed -n 's/^notify [0-9]*|[0-9]*|/  /p'
 if [ -n "${JOBLOG_UPDATE_SCREENSHOT:-}" ]; then
   for shot in notification kdialog-pin; do
-    cp "$shots/agent-$shot.png" "$JOBLOG_SOURCE/Tests/Gui/pin-agent-$shot.png" &&
+    cp "$SHOTS/agent-$shot.png" "$JOBLOG_SOURCE/Tests/Gui/pin-agent-$shot.png" &&
       echo "updated $JOBLOG_SOURCE/Tests/Gui/pin-agent-$shot.png"
   done
 fi

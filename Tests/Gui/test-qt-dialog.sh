@@ -51,12 +51,7 @@ cases=(
   "paused|Q3 report.odt|-|Job Type=Paused Print|$(printer_requests "Paused Print" "$user" "" "" Q3reportodt)"
 )
 
-shots=$JOBLOG_ARTIFACTS/screenshots
-mkdir -p "$shots"
-rm -f "$shots/$prefix"-*.png
-# The user takes them in the home, and they are kept from there.
-user_shots=$DESKTOP_HOME/screenshots
-as_user mkdir "$user_shots"
+user_screenshots "$prefix-*.png"
 program=$(user_copy "$program") || exit 1
 
 args=()
@@ -66,9 +61,9 @@ for row in "${cases[@]}"; do
 done
 earliest=$(minute_in "")
 cups_run_client "$CUPS_DIR/dialogs.log" "${AS_USER[@]}" xvfb-run -a -s '-screen 0 1280x1024x24' \
-  env QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=1 "$program" --queue mf6200 --screenshots "$user_shots" "${args[@]}"
+  env QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=1 "$program" --queue mf6200 --screenshots "$USER_SHOTS" "${args[@]}"
 status=$?
-cp "$user_shots/$prefix"-*.png "$shots"/ 2> /dev/null
+keep_user_screenshots
 # Less the complaints about the desktop services a test machine lacks.
 grep -v -e 'XDG_RUNTIME_DIR' -e 'D-Bus' -e '^$' "$CUPS_DIR/dialogs.log"
 [ "$status" -eq 0 ] || check_fail "the Qt $qt_version dialogs (status $status): see the FAIL lines above"
@@ -109,13 +104,13 @@ for sent in "Sample report:com.zelvo.pm.UserID=Custom" "Sample report:com.zelvo.
 done
 
 for name in sample billing locked paused; do
-  [ -s "$shots/$prefix-$name-advanced.png" ] ||
-    check_fail "no screenshot $shots/$prefix-$name-advanced.png"
+  [ -s "$SHOTS/$prefix-$name-advanced.png" ] ||
+    check_fail "no screenshot $SHOTS/$prefix-$name-advanced.png"
 done
-[ -s "$shots/$prefix-billing-job-options.png" ] ||
-  check_fail "no screenshot $shots/$prefix-billing-job-options.png"
+[ -s "$SHOTS/$prefix-billing-job-options.png" ] ||
+  check_fail "no screenshot $SHOTS/$prefix-billing-job-options.png"
 if [ -n "${JOBLOG_UPDATE_SCREENSHOT:-}" ] && [ "$prefix" = qt ]; then
-  cp "$shots/qt-sample-advanced.png" "$JOBLOG_SOURCE/Tests/Gui/qt-job-log.png" &&
+  cp "$SHOTS/qt-sample-advanced.png" "$JOBLOG_SOURCE/Tests/Gui/qt-job-log.png" &&
     echo "updated $JOBLOG_SOURCE/Tests/Gui/qt-job-log.png"
 fi
 
