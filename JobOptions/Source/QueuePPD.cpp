@@ -1,11 +1,12 @@
 // libcups's PPD API, which CUPS still hands every PPD-based queue's filters.
-// It is marked deprecated; this file is the filter's only user of it.
+// It is marked deprecated; this file is the product's only user of it.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 #include "QueuePPD.h"
 
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <cups/ppd.h>
 
@@ -25,6 +26,16 @@ QueuePPD* openQueuePPD(const char* ppd_path, int num_options, cups_option_t* opt
     ppdMarkDefaults(ppd);
     cupsMarkOptions(ppd, num_options, options);
     return queue_ppd;
+}
+
+QueuePPD* openSchedulerQueuePPD(http_t* http, const char* queue) {
+    char path[1024] = "";
+    time_t modified = 0;
+    if (cupsGetPPD3(http, queue, &modified, path, sizeof(path)) != HTTP_STATUS_OK) return nullptr;
+    // The copy is ours alone, in the user's TMPDIR; open, it may go.
+    QueuePPD* ppd = openQueuePPD(path, 0, nullptr);
+    unlink(path);
+    return ppd;
 }
 
 void closeQueuePPD(QueuePPD* ppd) {
