@@ -33,8 +33,8 @@ std::string expectedSnippet(const JobInfo* job_info, const std::string& options,
 
 void checkErrorLine(const JobInfo* job_info) {
     char line[160];
-    ErrorJob job = {getJobType(job_info), job_info->password_min_digits,
-                    job_info->password_max_digits};
+    ErrorJob job = {getJobType(job_info), job_info->values.pin_min_digits,
+                    job_info->values.pin_max_digits};
     formatErrorLine(line, sizeof(line), &job);
     std::string text(line);
     FUZZ_CHECK(text.rfind("ERROR: ", 0) == 0 && text.find("ERROR:", 1) == std::string::npos,

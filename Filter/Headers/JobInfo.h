@@ -20,9 +20,8 @@ typedef struct JobInfo {
     int num_defaults;
     cups_option_t* defaults;  // owned; the queue's defaults of our options (never the password)
     char title_file_name[FILE_NAME_MAX_LENGTH + 1];  // argv[3] as a file name
-    int password_min_digits;  // the model's password length from the PPD; 0 when unknown
-    int password_max_digits;
-    JobValues values;  // where each value comes from: the fields above and argv[2]
+    JobValues values;  // where each value comes from: the fields above, argv[2] and the
+                       // model's password length
 } JobInfo;
 
 // A new record for argv[1], argv[2], argv[3] and the options in argv[5]; NULL
@@ -36,10 +35,9 @@ void DisposeJobInfo(JobInfo* job_info);
 // Without a path, or with a PPD that cannot be read, the job has none.
 void loadQueueDefaults(JobInfo* job_info, const char* ppd_path);
 
-// Takes what the user gave at printing (takePrintTimeCredentials).
-void loadPrintTimeCredentials(JobInfo* job_info, const char* device_uri,
-                              const char* auth_info_required, const char* auth_user_name,
-                              const char* auth_password);
+// Takes what the user gave at printing (takePrintTimeCredentials), once the
+// queue's PPD has told the model's password length.
+void loadPrintTimeCredentials(JobInfo* job_info, const PrintTimeCredentials* credentials);
 
 // The job type's code (jobTypeCode), and the user code switch
 // (switchesUserCodeOn). Neither records an error.

@@ -22,8 +22,6 @@ JobInfo* CreateJobInfo(int argc, const char* const* argv) {
     job_info->num_defaults = 0;
     job_info->defaults = nullptr;
     fileNameFromTitle(argv[3], argv[1], job_info->title_file_name);
-    job_info->password_min_digits = 0;
-    job_info->password_max_digits = 0;
     job_info->values = jobValuesOf(job_info->num_options, job_info->options, argv[2]);
     job_info->values.title_file_name = job_info->title_file_name;
     return job_info;
@@ -72,16 +70,13 @@ void loadQueueDefaults(JobInfo* job_info, const char* ppd_path) {
     }
     job_info->values.num_defaults = job_info->num_defaults;
     job_info->values.defaults = job_info->defaults;
-    passcodeLength(ppd, OPTION_PASSWORD, &job_info->password_min_digits,
-                   &job_info->password_max_digits);
+    passcodeLength(ppd, OPTION_PASSWORD, &job_info->values.pin_min_digits,
+                   &job_info->values.pin_max_digits);
     closeQueuePPD(ppd);
 }
 
-void loadPrintTimeCredentials(JobInfo* job_info, const char* device_uri,
-                              const char* auth_info_required, const char* auth_user_name,
-                              const char* auth_password) {
-    takePrintTimeCredentials(&job_info->values, device_uri, auth_info_required, auth_user_name,
-                             auth_password);
+void loadPrintTimeCredentials(JobInfo* job_info, const PrintTimeCredentials* credentials) {
+    takePrintTimeCredentials(&job_info->values, credentials);
 }
 
 int getJobType(const JobInfo* job_info) {
@@ -109,8 +104,7 @@ const char* getClientTimeZone(const JobInfo* job_info) {
 }
 
 const char* getPassword(const JobInfo* job_info) {
-    PasswordFound password = judgePassword(&job_info->values, job_info->password_min_digits,
-                                           job_info->password_max_digits);
+    PasswordFound password = judgePassword(&job_info->values);
     switch (password.verdict) {
         case PASSWORD_TAKEN: return password.found.text;
         // A hashed PIN cannot unlock the job at the printer; printing the job

@@ -72,8 +72,10 @@ int main(int argc, char* argv[]) {
     // own filters: cupsd names the queue's PPD in the environment, and hands
     // on what the desktop asked the user for at printing.
     loadQueueDefaults(job_info, getenv("PPD"));
-    loadPrintTimeCredentials(job_info, getenv("DEVICE_URI"), getenv(AUTH_INFO_REQUIRED),
-                             getenv(AUTH_USER_NAME), getenv(AUTH_PASSWORD));
+    {
+        PrintTimeCredentials credentials = printTimeCredentialsOfEnvironment();
+        loadPrintTimeCredentials(job_info, &credentials);
+    }
     if (checkJobType(job_info) != 0) goto exit;
     useClientTimeZone(job_info);
 
@@ -114,8 +116,8 @@ static int checkJobType(const JobInfo* job_info) {
 // length. Only for a job record there is.
 static ErrorJob errorJobOf(const JobInfo* job_info) {
     if (job_info == nullptr) return ErrorJob{JOB_TYPE_NORMAL_PRINT, 0, 0};
-    return ErrorJob{getJobType(job_info), job_info->password_min_digits,
-                    job_info->password_max_digits};
+    return ErrorJob{getJobType(job_info), job_info->values.pin_min_digits,
+                    job_info->values.pin_max_digits};
 }
 
 // The time stamp is the client's wall clock, in the zone the client sent.
@@ -131,9 +133,10 @@ static void useClientTimeZone(const JobInfo* job_info) {
               stderr);
 }
 
-// A job that waits for its PIN is held by the joblog backend, which reads
-// none of it: nothing goes on, and the job is read to its end so that no
-// filter before this one fails to write it. Any other job goes on with its
+// A job that waits for its PIN (it has none, or none the backend takes) is
+// held by the joblog backend, which passes none of it on: nothing goes on,
+// and the job is read to its end so that no filter before this one fails to
+// write it. Any other job goes on with its
 // snippet, whose size follows the values it can hold: from the options, the
 // queue's defaults and what was typed at printing.
 static int passJobOn(FILE* src, FILE* dest, const JobInfo* job_info, const char* options_argument) {

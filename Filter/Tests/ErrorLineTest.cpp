@@ -105,10 +105,6 @@ std::vector<ErrorCase> errorCases() {
          "ERROR: A Locked Print job needs a password in com.zelvo.pm.Password; print it again with "
          "one",
          ""},
-        {"PIN typed at printing of letters", pinTypedAtPrinting("98765x"),
-         "ERROR: The PIN typed at printing must be 4 to 8 digits for a Locked Print job on this "
-         "printer; print it again",
-         ""},
         // A Normal job that a desktop's scheduler already gave its snippet.
         {"PIN typed at printing of a job that carries a snippet",
          pinTypedAtPrinting("2580", "%!PS\n" + carried_snippet + "%%BeginProlog\nshowpage\n"),

@@ -197,9 +197,10 @@ TEST(HeldJob, AHeldJobThatFailsSendsNothing) {
 }
 
 // On a queue that prints through the joblog backend and asks for a password,
-// the PIN typed at printing holds the job. Without one the backend holds the
-// job and reads none of it: the filter passes nothing on and reads the job to
-// its end, so that no filter before it fails.
+// the PIN typed at printing holds the job. Without one, or with one the
+// model cannot take, the backend holds the job (and says why) and passes
+// none of it on: the filter passes nothing on, says nothing, and reads the
+// job to its end, so that no filter before it fails.
 TEST(HeldJob, APinTypedAtPrintingHoldsTheJobOrTheJobWaitsForIt) {
     const std::string job = "%!PS\n%%BeginProlog\n" + lines(20000);
     const std::vector<std::string> queue = {"DEVICE_URI=joblog:socket://printer.example",
@@ -218,11 +219,19 @@ TEST(HeldJob, APinTypedAtPrintingHoldsTheJobOrTheJobWaitsForIt) {
     char job_path[] = "/tmp/joblog-waiting-jobXXXXXX";
     close(mkstemp(job_path));
     std::ofstream(job_path, std::ios::binary) << job;
-    for (const char* pin : {"AUTH_PASSWORD=", "AUTH_USERNAME=bob"}) {
-        SCOPED_TRACE(pin);
+    const std::string ppd = "PPD=" + std::string(FILTER_FIXTURES_DIR) + "/joblog-mf6200.ppd";
+    const std::vector<std::vector<std::string>> waiting = {
+        {"AUTH_PASSWORD="},
+        {"AUTH_USERNAME=bob"},
+        {ppd, "AUTH_PASSWORD=98765x"},
+        {ppd, "AUTH_PASSWORD=123"},
+        {ppd, "AUTH_PASSWORD=123456789"},
+    };
+    for (const auto& answers : waiting) {
+        SCOPED_TRACE(answers.back());
         ProcessSetup setup;
         setup.environment = queue;
-        setup.environment.push_back(pin);
+        setup.environment.insert(setup.environment.end(), answers.begin(), answers.end());
         ProcessResult result =
             RunProcess("/bin/bash",
                        {"bash", "-c",

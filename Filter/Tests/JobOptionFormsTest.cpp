@@ -3,6 +3,7 @@
 // standard IPP attribute, and the queue's default from its PPD; and which one
 // wins where a job carries several.
 #include <gtest/gtest.h>
+#include <pwd.h>
 
 #include <string>
 
@@ -248,14 +249,15 @@ void PrintTo(const PrintTimeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PrintTimeCredentials : public testing::TestWithParam<PrintTimeCase> {};
+class PrintTimeAnswers : public testing::TestWithParam<PrintTimeCase> {};
 
-TEST_P(PrintTimeCredentials, ThePinTypedAtPrintingHoldsTheJob) {
+TEST_P(PrintTimeAnswers, ThePinTypedAtPrintingHoldsTheJob) {
     const PrintTimeCase& c = GetParam();
     err_no = 0;
     JobInfoPtr job = jobOnQueue(c.options, kPlain);
-    loadPrintTimeCredentials(job.get(), c.device_uri, c.auth_info_required, c.user_name,
-                             c.password);
+    PrintTimeCredentials credentials = {c.device_uri, c.auth_info_required, c.user_name, c.password,
+                                        nullptr};
+    loadPrintTimeCredentials(job.get(), &credentials);
     EXPECT_EQ(getJobType(job.get()), c.job_type);
     expectText(getUserID(job.get()), c.expected_user_id, "user ID");
     expectText(getPassword(job.get()), c.expected_password, "password");
@@ -267,14 +269,17 @@ const char kLockedQueue[] = "joblog:socket://printer.example:9100";
 const char kBoth[] = "username,password";
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, PrintTimeCredentials,
+    Table, PrintTimeAnswers,
     testing::Values(
         PrintTimeCase{"a user name and a PIN", "", kLockedQueue, kBoth, "bob", "1234",
                       JOB_TYPE_LOCKED_PRINT, "bob", "1234", 0},
         PrintTimeCase{"a PIN alone, held under the login name", "", kLockedQueue, "password",
                       nullptr, "1234", JOB_TYPE_LOCKED_PRINT, "alice", "1234", 0},
-        PrintTimeCase{"a user name the queue does not ask for is not taken", "", kLockedQueue,
-                      "password", "bob", "1234", JOB_TYPE_LOCKED_PRINT, "alice", "1234", 0},
+        // cupsd's record of the login a client authenticated with: a user
+        // name with the password, which a queue that asks for the password
+        // alone never gets as an answer.
+        PrintTimeCase{"a user name the queue does not ask for: a login, no PIN", "", kLockedQueue,
+                      "password", "bob", "1234", JOB_TYPE_NORMAL_PRINT, nullptr, nullptr, 1},
         PrintTimeCase{"over Sample Print", "com.zelvo.pm.JobType=SamplePrint", kLockedQueue, kBoth,
                       "bob", "1234", JOB_TYPE_LOCKED_PRINT, "bob", "1234", 0},
         PrintTimeCase{"a stored job takes it as its password",
@@ -321,6 +326,66 @@ INSTANTIATE_TEST_SUITE_P(
                       "bob", "1234", JOB_TYPE_NORMAL_PRINT, nullptr, nullptr, 0},
         PrintTimeCase{"run by hand, without cupsd's environment", "", nullptr, nullptr, nullptr,
                       nullptr, JOB_TYPE_NORMAL_PRINT, nullptr, nullptr, 0}));
+
+// Answers cupsd hands a job that are not its owner's PIN: the job waits for
+// its PIN as if it had none (the backend holds it again and says why),
+// rather than print under another user's PIN, a login password or a PIN
+// the printer cannot take. The owner is a real account, as cupsd's socket
+// names users by number.
+TEST(RefusedPrintTimeAnswers, AnswersThatAreNotTheOwnersPinAreRefused) {
+    const struct passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const std::string nobody_uid = std::to_string(nobody->pw_uid);
+    const struct {
+        const char* name;
+        const char* owner;
+        const char* ppd;
+        const char* asks;
+        const char* user_name;
+        const char* password;
+        const char* uid;
+        int refusal;
+    } cases[] = {
+        {"given by the owner over the socket", "nobody", kPlain, kBoth, "bob", "1234",
+         nobody_uid.c_str(), PIN_NOT_REFUSED},
+        {"given elsewhere (no user number)", "nobody", kPlain, kBoth, "bob", "1234", nullptr,
+         PIN_NOT_REFUSED},
+        {"given by another user over the socket", "root", kPlain, kBoth, "bob", "1234",
+         nobody_uid.c_str(), PIN_NOT_OWNERS},
+        {"an owner with no account here", "alice", kPlain, kBoth, "bob", "1234", nobody_uid.c_str(),
+         PIN_NOT_OWNERS},
+        {"a user number that is no number", "nobody", kPlain, kBoth, "bob", "1234", "65534x",
+         PIN_NOT_OWNERS},
+        {"a login on a queue that asks for the PIN alone", "nobody", kPlain, "password", "nobody",
+         "secret", nobody_uid.c_str(), PIN_LOGIN},
+        {"letters", "nobody", kPlain, kBoth, "bob", "12ab", nullptr, PIN_NOT_FOR_MODEL},
+        {"3 digits", "nobody", kPlain, kBoth, "bob", "123", nullptr, PIN_NOT_FOR_MODEL},
+        {"9 digits", "nobody", kPlain, kBoth, "bob", "123456789", nullptr, PIN_NOT_FOR_MODEL},
+        {"8 digits", "nobody", kPlain, kBoth, "bob", "12345678", nullptr, PIN_NOT_REFUSED},
+        {"5 digits where the model takes 4", "nobody", kFourDigits, kBoth, "bob", "12345", nullptr,
+         PIN_NOT_FOR_MODEL},
+        {"any PIN where the model is unknown", "nobody", "", kBoth, "bob", "pass word", nullptr,
+         PIN_NOT_REFUSED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* argv[] = {"joblogfilter", "7", c.owner, "title", "1", ""};
+        JobInfoPtr job(CreateJobInfo(6, argv));
+        if (*c.ppd != '\0')
+            loadQueueDefaults(job.get(), (std::string(FILTER_FIXTURES_DIR) + "/" + c.ppd).c_str());
+        PrintTimeCredentials credentials = {kLockedQueue, c.asks, c.user_name, c.password, c.uid};
+        loadPrintTimeCredentials(job.get(), &credentials);
+        EXPECT_EQ(job->values.pin_refusal, c.refusal);
+        bool taken = c.refusal == PIN_NOT_REFUSED;
+        EXPECT_EQ(waitsForPin(&job->values), !taken);
+        EXPECT_EQ(pinTypedAtPrinting(&job->values), taken);
+        if (taken) {
+            EXPECT_EQ(getJobType(job.get()), JOB_TYPE_LOCKED_PRINT);
+        } else {
+            EXPECT_EQ(getUserID(job.get()), nullptr);
+        }
+    }
+}
 
 // A held job's file name from its title: what the printer's file names allow,
 // ASCII letters and digits, at most 16; "Job" and the job ID when none is left.

@@ -16,21 +16,48 @@
 #include "JobTypes.h"
 #include "OptionNames.h"
 
+// Why what cupsd hands a job as the user's answer is not taken for its PIN.
+enum PinRefusal {
+    PIN_NOT_REFUSED,
+    PIN_NOT_OWNERS,     // given over the scheduler's socket by another user than the job's owner
+    PIN_LOGIN,          // the login a client authenticated with, which cupsd keeps in its stead
+    PIN_NOT_FOR_MODEL,  // not all digits, or not as many as the model takes
+    PIN_STALE,          // kept in the spool since before the job was made (joblog tells)
+};
+
 // Where a job's values come from. Every pointer is borrowed.
 typedef struct JobValues {
     int num_options;
     cups_option_t* options;  // the job's own options (argv[5])
     int num_defaults;
     cups_option_t* defaults;      // the queue's defaults of our options (never the password)
-    const char* requesting_user;  // argv[2], the user who printed the job
+    const char* requesting_user;  // argv[2], the user who printed the job: its owner
     const char* title_file_name;  // argv[3] as a file name (fileNameFromTitle); NULL: none
+    int pin_min_digits;           // the model's password length, from its PPD; 0 and 0 when
+    int pin_max_digits;           // unknown: any password goes to the printer
     int queue_asks_for_pin;       // the joblog backend holds the job until it has a password
     const char* auth_user_name;   // the user ID given at printing; NULL when none
     const char* auth_password;    // the PIN given at printing; NULL when none
+    enum PinRefusal pin_refusal;  // why an answer cupsd handed on is none of the two
 } JobValues;
 
 // A job's values from its options alone, as joblog sees them.
 JobValues jobValuesOf(int num_options, cups_option_t* options, const char* requesting_user);
+
+// What cupsd hands every filter and the backend of a job, in their
+// environment, of the queue's auth-info: the queue's device URI and what it
+// asks for, the answers (what the user gave at printing, or later with
+// CUPS-Authenticate-Job), and, where they were given over the scheduler's
+// socket, the number of the user who gave them.
+typedef struct PrintTimeCredentials {
+    const char* device_uri;          // DEVICE_URI
+    const char* auth_info_required;  // AUTH_INFO_REQUIRED
+    const char* user_name;           // AUTH_USERNAME
+    const char* password;            // AUTH_PASSWORD
+    const char* uid;                 // AUTH_UID
+} PrintTimeCredentials;
+
+PrintTimeCredentials printTimeCredentialsOfEnvironment(void);
 
 // The job's title as a file name the printer takes: its ASCII letters and
 // digits, at most FILE_NAME_MAX_LENGTH; "Job" and the job ID for a title
@@ -48,15 +75,31 @@ const char* textValueOf(const char* value);
 // the keyword.
 int authInfoNames(const char* auth_info_required, const char* keyword);
 
-// Takes what the user was asked for at printing, from the environment cupsd
-// gives the job: on a queue that prints through the joblog backend
-// (device_uri) and asks for a password (auth_info_required names
-// "password"), the password is the Job PIN, and the user name (where it is
-// asked for too) the user ID. Any other backend's credentials (an SMB
-// password, say) are never taken for a PIN.
-void takePrintTimeCredentials(JobValues* values, const char* device_uri,
-                              const char* auth_info_required, const char* auth_user_name,
-                              const char* auth_password);
+// Takes what the user was asked for at printing: on a queue that prints
+// through the joblog backend (device_uri) and asks for a password
+// (auth_info_required names "password"), the password is the Job PIN, and the
+// user name (where it is asked for too) the user ID. Any other backend's
+// credentials (an SMB password, say) are never taken for a PIN. Neither is
+// taken (pin_refusal says why) when another user than the job's owner gave
+// them over the scheduler's socket; when they are the login cupsd keeps for
+// a client that authenticated without answering the queue (it writes a user
+// name with them, which a queue that asks for the password alone never
+// gets); or when the PIN is not one the model takes (pin_min_digits and
+// pin_max_digits, set first). The job then waits for its PIN as if it had
+// none.
+void takePrintTimeCredentials(JobValues* values, const PrintTimeCredentials* credentials);
+
+// Takes back what was given at printing, for the reason given (PIN_STALE:
+// joblog finds the answers older than the job).
+void refusePrintTimeCredentials(JobValues* values, enum PinRefusal why);
+
+// Whether the PIN is one a model that takes min_digits to max_digits digits
+// can take (0 and 0: any model). An empty one is none.
+int isPinForModel(const char* pin, int min_digits, int max_digits);
+
+// What a PIN must be on such a model, in words for its user: "The PIN must
+// be 4 to 8 digits on this printer".
+void describePinForModel(char* text, size_t size, int min_digits, int max_digits);
 
 // Where a value came from (see VALUE_SOURCES).
 enum ValueSourceKind {
@@ -121,8 +164,7 @@ int asksForLock(const JobValues* values);
 // 1 when the user code goes to the printer: its switch is "True" in any case.
 int switchesUserCodeOn(const JobValues* values);
 
-// The password, judged for a model that takes min_digits to max_digits
-// digits (0 and 0: a model unknown, which takes any password).
+// The password, judged for the model (pin_min_digits to pin_max_digits).
 enum PasswordVerdict {
     PASSWORD_NONE,           // no source has one
     PASSWORD_TAKEN,          // text is the password
@@ -133,7 +175,7 @@ typedef struct PasswordFound {
     enum PasswordVerdict verdict;
     FoundValue found;
 } PasswordFound;
-PasswordFound judgePassword(const JobValues* values, int min_digits, int max_digits);
+PasswordFound judgePassword(const JobValues* values);
 
 // Bytes the job's values can take beyond its options argument: the queue's
 // defaults, the requesting user, the title and what was given at printing.

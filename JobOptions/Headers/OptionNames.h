@@ -39,6 +39,9 @@
 #define AUTH_USER_NAME "AUTH_USERNAME"
 #define AUTH_PASSWORD "AUTH_PASSWORD"
 #define AUTH_DOMAIN "AUTH_DOMAIN"
+// Where the answers were given over the scheduler's socket: the number of
+// the user who gave them (cupsd knows it from the socket, PeerCred).
+#define AUTH_UID "AUTH_UID"
 // The keywords of auth-info-required for a password and a user name.
 #define AUTH_INFO_PASSWORD "password"
 #define AUTH_INFO_USERNAME "username"

@@ -3,15 +3,22 @@
 // whether the job waits for its PIN or must be locked).
 #include "JobValues.h"
 
+#include <pwd.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <strings.h>
 
 #include <initializer_list>
 
 JobValues jobValuesOf(int num_options, cups_option_t* options, const char* requesting_user) {
-    return JobValues{num_options, options, 0,       nullptr, requesting_user,
-                     nullptr,     0,       nullptr, nullptr};
+    return JobValues{num_options, options, 0, nullptr, requesting_user, nullptr,
+                     0,           0,       0, nullptr, nullptr,         PIN_NOT_REFUSED};
+}
+
+PrintTimeCredentials printTimeCredentialsOfEnvironment() {
+    return PrintTimeCredentials{getenv("DEVICE_URI"), getenv(AUTH_INFO_REQUIRED),
+                                getenv(AUTH_USER_NAME), getenv(AUTH_PASSWORD), getenv(AUTH_UID)};
 }
 
 void fileNameFromTitle(const char* title, const char* job_id, char* file_name) {
@@ -36,23 +43,55 @@ int authInfoNames(const char* auth_info_required, const char* keyword) {
     return 0;
 }
 
-void takePrintTimeCredentials(JobValues* values, const char* device_uri,
-                              const char* auth_info_required, const char* auth_user_name,
-                              const char* auth_password) {
+// A choice (a job type name, the switch), an attribute or what was typed at
+// printing, as it stands; NULL when absent, empty or only blanks.
+static const char* givenValue(const char* value) {
+    return value != nullptr && value[strspn(value, " \t")] != '\0' ? value : nullptr;
+}
+
+// cupsd names the user who gave a job's answers over its socket (PeerCred)
+// by number; the job's owner must be that user.
+static int givenByOwner(const char* uid, const char* owner) {
+    if (uid == nullptr) return 1;
+    const struct passwd* account = owner != nullptr ? getpwnam(owner) : nullptr;
+    char* end;
+    unsigned long number = strtoul(uid, &end, 10);
+    return account != nullptr && *uid != '\0' && *end == '\0' && account->pw_uid == number;
+}
+
+// Why answers cupsd handed on are not the user's to the queue. Checked only
+// where there is a PIN: an empty one is no answer at all.
+static enum PinRefusal refusalOf(const JobValues* values, const PrintTimeCredentials* credentials,
+                                 int asks_for_user_name) {
+    if (!givenByOwner(credentials->uid, values->requesting_user)) return PIN_NOT_OWNERS;
+    // Answers to the queue come in its order and number; a user name on a
+    // queue that asks for the password alone is cupsd's record of a login.
+    if (!asks_for_user_name && credentials->user_name != nullptr) return PIN_LOGIN;
+    if (!isPinForModel(credentials->password, values->pin_min_digits, values->pin_max_digits))
+        return PIN_NOT_FOR_MODEL;
+    return PIN_NOT_REFUSED;
+}
+
+void takePrintTimeCredentials(JobValues* values, const PrintTimeCredentials* credentials) {
+    const char* device_uri = credentials->device_uri;
+    const char* auth_info_required = credentials->auth_info_required;
     if (device_uri == nullptr || auth_info_required == nullptr ||
         strncmp(device_uri, JOBLOG_BACKEND_SCHEME, strlen(JOBLOG_BACKEND_SCHEME)) != 0 ||
         !authInfoNames(auth_info_required, AUTH_INFO_PASSWORD))
         return;
     values->queue_asks_for_pin = 1;
-    values->auth_password = auth_password;
-    if (authInfoNames(auth_info_required, AUTH_INFO_USERNAME))
-        values->auth_user_name = auth_user_name;
+    if (givenValue(credentials->password) == nullptr) return;
+    int asks_for_user_name = authInfoNames(auth_info_required, AUTH_INFO_USERNAME);
+    values->pin_refusal = refusalOf(values, credentials, asks_for_user_name);
+    if (values->pin_refusal != PIN_NOT_REFUSED) return;
+    values->auth_password = credentials->password;
+    if (asks_for_user_name) values->auth_user_name = credentials->user_name;
 }
 
-// A choice (a job type name, the switch), an attribute or what was typed at
-// printing, as it stands; NULL when absent, empty or only blanks.
-static const char* givenValue(const char* value) {
-    return value != nullptr && value[strspn(value, " \t")] != '\0' ? value : nullptr;
+void refusePrintTimeCredentials(JobValues* values, enum PinRefusal why) {
+    values->auth_password = nullptr;
+    values->auth_user_name = nullptr;
+    values->pin_refusal = why;
 }
 
 // CUPS reads the "Custom." prefix in any letter case.
@@ -252,17 +291,31 @@ int switchesUserCodeOn(const JobValues* values) {
     return value != nullptr && strcasecmp(value, "True") == 0;
 }
 
-// A password the model takes: digits only, as many as the PPD allows. A
-// stored job's empty password (the pane lets it go without one) is taken.
+// A password the model takes: digits only, as many as the PPD allows.
 // Without a PPD the model is unknown and any password goes to the printer.
-static int isPasswordForModel(const char* password, int min_digits, int max_digits) {
-    if (max_digits <= 0 || *password == '\0') return 1;
-    size_t digits = strspn(password, "0123456789");
-    return password[digits] == '\0' && digits >= static_cast<size_t>(min_digits) &&
+int isPinForModel(const char* pin, int min_digits, int max_digits) {
+    if (pin == nullptr || *pin == '\0') return 0;
+    if (max_digits <= 0) return 1;
+    size_t digits = strspn(pin, "0123456789");
+    return pin[digits] == '\0' && digits >= static_cast<size_t>(min_digits) &&
            digits <= static_cast<size_t>(max_digits);
 }
 
-PasswordFound judgePassword(const JobValues* values, int min_digits, int max_digits) {
+void describePinForModel(char* text, size_t size, int min_digits, int max_digits) {
+    if (min_digits == max_digits)
+        snprintf(text, size, "The PIN must be %d digits on this printer", min_digits);
+    else
+        snprintf(text, size, "The PIN must be %d to %d digits on this printer", min_digits,
+                 max_digits);
+}
+
+// A stored job's empty password (the pane lets it go without one) is taken.
+static int isPasswordForModel(const char* password, int min_digits, int max_digits) {
+    return *password == '\0' || isPinForModel(password, min_digits, max_digits);
+}
+
+PasswordFound judgePassword(const JobValues* values) {
+    int min_digits = values->pin_min_digits, max_digits = values->pin_max_digits;
     FoundValue password = lookUpValue(values, OPTION_PASSWORD);
     if (password.text == nullptr) return PasswordFound{PASSWORD_NONE, password};
     // A hashed PIN cannot unlock the job at the printer. An empty encryption
