@@ -2,8 +2,13 @@
 # joblog run as cupsd runs a backend, wrapping standin-backend (which writes
 # down how it was run) in a backend directory of the test's own:
 # - on a queue that asks for a password, a job that brought none waits: exit
-#   status 2, one INFO line, no byte of the job read, the real backend not
-#   run; a job with a PIN of its own, or one given since, goes on;
+#   status 2, one INFO line, what cupsd writes to joblog read to its end and
+#   passed to no one, the real backend not run; a job with a PIN of its own,
+#   or one its owner gave since that the model takes, goes on; one another
+#   user gave, a login cupsd kept, or one the model cannot take holds the
+#   job again with one ERROR line that says why;
+# - such a queue in a scheduler whose policy lets anyone release a job
+#   stops, before anyone is asked for a PIN;
 # - the real backend gets joblog's arguments, standard input and environment,
 #   the real URI as DEVICE_URI and, without its credentials, as argv[0]; it
 #   runs in joblog's place, so its exit status and the signals sent to joblog
@@ -16,6 +21,7 @@ set -u
 source "$(dirname "$0")/../../Tests/Cups/checks.sh"
 : "${JOBLOG_BACKEND:?the built joblog}" "${JOBLOG_STANDIN:?the built standin-backend}"
 : "${JOBLOG_FILTER:?the built joblogfilter}"
+: "${JOBLOG_POLICY_FILE:?where the policy file is installed}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/joblog-backend.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
@@ -24,6 +30,10 @@ chmod 0755 "$work"
 serverbin=$work/serverbin
 serverroot=$work/serverroot
 mkdir -p "$serverbin/backend" "$serverroot"
+# The scheduler set up as the administrator's guide says: the package's
+# policy, the queue "office" under it.
+cp "$JOBLOG_SOURCE/Backend/joblog-policy.conf" "$serverroot/cupsd.conf"
+printf '<Printer office>\nOpPolicy joblog\n</Printer>\n' > "$serverroot/printers.conf"
 install -m 0755 "$JOBLOG_STANDIN" "$serverbin/backend/standin"
 install -m 0755 "$JOBLOG_STANDIN" "$serverbin/backend/other"
 ln -s standin "$serverbin/backend/alias"
@@ -56,10 +66,12 @@ run() {
   ERR=$(cat "$work/err")
 }
 
+# check_held WHAT [LINE]: the job waits, joblog says LINE (the INFO line by
+# default), and read what came to its end without passing any of it on.
 check_held() {
   check_eq "$1: exit status" 2 "$STATUS"
-  check_eq "$1: what joblog says" "$HELD_LINE" "$ERR"
-  check_eq "$1: bytes of the job read" 0 "$READ"
+  check_eq "$1: what joblog says" "${2:-$HELD_LINE}" "$ERR"
+  check_eq "$1: bytes of the job read" "$job_size" "$READ"
   check_eq "$1: the real backend's output (it must not run)" "" "$OUT"
 }
 
@@ -82,8 +94,13 @@ for count in 3 8; do
 done
 
 # Whether the job waits: what the queue asks for (AUTH_INFO_REQUIRED), the
-# PIN given since (AUTH_PASSWORD), the job's own options. "-" leaves the
-# variable out.
+# PIN given since (AUTH_PASSWORD), the job's own options, and more of
+# cupsd's environment (the model's PPD, who gave the PIN, a user name with
+# it); an ERROR line where joblog says why the PIN it was given is none.
+# "-" leaves the variable out.
+install -m 0644 "$PPD_MF6200" "$work/queue.ppd"
+nobody_uid=$(id -u nobody)
+rule="The PIN must be 4 to 8 digits on this printer"
 hold_cases=(
   "password|-||held"
   "username,password|-||held"
@@ -104,13 +121,39 @@ hold_cases=(
   "-|-||runs"
   "username|-||runs"
   "passwords,username|-||runs"
+  "username,password|12ab||held|PPD=$work/queue.ppd|ERROR: $rule; the job waits for it: joblog-pin 42"
+  "username,password|123456789||held|PPD=$work/queue.ppd|ERROR: $rule; the job waits for it: joblog-pin 42"
+  "username,password|1234||runs|PPD=$work/queue.ppd"
+  "username,password|4711||held|AUTH_UID=$nobody_uid|ERROR: Only the job's owner can give its PIN; the job waits for it: joblog-pin 42"
+  "password|4711||held|AUTH_USERNAME=alice|ERROR: The scheduler handed on a login, not a PIN; the job waits for its PIN: joblog-pin 42"
 )
 for row in "${hold_cases[@]}"; do
-  IFS='|' read -r required pin options expected <<< "$row"
-  what="AUTH_INFO_REQUIRED=$required AUTH_PASSWORD=$pin options '$options'"
-  run AUTH_INFO_REQUIRED="$required" AUTH_PASSWORD="$pin" 42 alice report 1 "$options"
-  if [ "$expected" = held ]; then check_held "$what"; else check_ran "$what"; fi
+  IFS='|' read -r required pin options expected environment line <<< "$row"
+  what="AUTH_INFO_REQUIRED=$required AUTH_PASSWORD=$pin options '$options' $environment"
+  # shellcheck disable=SC2086
+  run AUTH_INFO_REQUIRED="$required" AUTH_PASSWORD="$pin" $environment 42 alice report 1 "$options"
+  if [ "$expected" = held ]; then check_held "$what" "$line"; else check_ran "$what"; fi
 done
+# The owner of job 42 gives its PIN over the scheduler's socket: taken.
+run AUTH_INFO_REQUIRED=username,password AUTH_PASSWORD=4711 AUTH_UID="$nobody_uid" 42 nobody report 1 ''
+check_ran "the PIN given by the job's owner"
+
+# A queue that asks for the PIN where the scheduler lets anyone who names a
+# job's owner release the job (Debian's stock policy): the queue stops, and
+# nothing is read or held.
+cp "$serverroot/cupsd.conf" "$work/cupsd.conf"
+{ cat /usr/share/cups/cupsd.conf.default; echo 'DirtyCleanInterval 0'; } > "$serverroot/cupsd.conf"
+printf '<Printer office>\nOpPolicy default\n</Printer>\n' > "$serverroot/printers.conf"
+run AUTH_INFO_REQUIRED=password
+check_eq "the stock policy: exit status" 4 "$STATUS"
+check_eq "the stock policy: what joblog says" \
+  "ERROR: The queue's policy default lets CUPS-Authenticate-Job go without authentication; give the queue printer-op-policy joblog ($JOBLOG_POLICY_FILE)" \
+  "$ERR"
+check_eq "the stock policy: bytes read" 0 "$READ"
+run AUTH_INFO_REQUIRED=none
+check_ran "the stock policy, on a queue that asks for no PIN"
+cp "$work/cupsd.conf" "$serverroot/cupsd.conf"
+printf '<Printer office>\nOpPolicy joblog\n</Printer>\n' > "$serverroot/printers.conf"
 
 # Everything passes through to the real backend, as it would reach it
 # unwrapped, but the PIN and its user ID: they are the filter's, and a
@@ -234,7 +277,6 @@ raw="CONTENT_TYPE=application/vnd.cups-raw FINAL_CONTENT_TYPE=application/octet-
 octet="CONTENT_TYPE=application/octet-stream FINAL_CONTENT_TYPE=application/octet-stream"
 # The filter runs as lp and reads the queue's PPD, as cupsd's copy of it in
 # /etc/cups/ppd; the tree's may be in a home that lp cannot enter.
-install -m 0644 "$PPD_MF6200" "$work/queue.ppd"
 pin_queue="PPD=$work/queue.ppd AUTH_INFO_REQUIRED=username,password"
 not_holdable="ERROR: A Locked Print job must be PostScript with a first line beginning %! to be held; nothing was printed"
 locked_request=$(printer_requests "Locked Print" alice "" 1234 "")
@@ -250,7 +292,7 @@ raw_cases=(
   "a Job PIN on a queue without a PPD|CONTENT_TYPE=application/postscript|job-password=1234|raw.ps|file|0||$locked_request"
   "a raw held job that is not PostScript|$raw|com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.Password=1234|raw.txt||5|$not_holdable|nothing"
   "the PIN given at printing, raw|$raw $pin_queue AUTH_USERNAME=alice AUTH_PASSWORD=1234||raw.ps||0||$locked_request"
-  "a PIN of letters given at printing, raw|$raw $pin_queue AUTH_PASSWORD=abcd||raw.ps||5|ERROR: The PIN typed at printing must be 4 to 8 digits for a Locked Print job on this printer; print it again|nothing"
+  "a PIN of letters given at printing, raw|$raw $pin_queue AUTH_PASSWORD=abcd||raw.ps||2|ERROR: $rule; the job waits for it: joblog-pin 42|nothing"
 )
 # run gives joblog no TZ: the filter stamps in the machine's zone.
 earliest=$(minute_in :/etc/localtime)

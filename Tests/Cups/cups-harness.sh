@@ -1,8 +1,9 @@
 # A private CUPS scheduler for tests and the demo, sourced by bash scripts.
 #
-#   cups_start FILTER        start cupsd on a free loopback port, running FILTER
-#                            as joblogfilter; sets CUPS_DIR, CUPS_PORT,
-#                            CUPS_SERVER, CUPS_OUT (where jobs are captured).
+#   cups_start FILTER        start cupsd on a free loopback port and a socket
+#                            of its own, running FILTER as joblogfilter; sets
+#                            CUPS_DIR, CUPS_PORT, CUPS_SERVER (127.0.0.1:PORT),
+#                            CUPS_SOCKET, CUPS_OUT (where jobs are captured).
 #                            With CUPS_WEB_INTERFACE=Yes it serves the web
 #                            interface (the CGI programs of Debian's cups).
 #                            With CUPS_LOCALHOST=Yes it listens on [::1]:PORT
@@ -48,8 +49,8 @@
 # last one's.
 #   cups_keep NAME           remember the current scheduler as NAME
 #   cups_use NAME            make the scheduler kept as NAME the current one:
-#                            its CUPS_DIR, CUPS_PORT, CUPS_SERVER (exported),
-#                            CUPS_OUT and CUPS_PID
+#                            its CUPS_DIR, CUPS_PORT, CUPS_SERVER and
+#                            CUPS_SOCKET (exported), CUPS_OUT and CUPS_PID
 #
 # The scheduler runs as CUPS's own test suite runs it: its own cupsd.conf and
 # cups-files.conf in a directory every user may traverse, ServerBin a private
@@ -157,7 +158,8 @@ cups_start() {
     if (exec 3<> "/dev/tcp/127.0.0.1/$CUPS_PORT") 2> /dev/null; then
       continue
     fi
-    sed -e "s|@PORT@|$CUPS_PORT|g" -e "s|@WEB_INTERFACE@|${CUPS_WEB_INTERFACE:-No}|g" \
+    sed -e "s|@PORT@|$CUPS_PORT|g" -e "s|@DIR@|$CUPS_DIR|g" \
+      -e "s|@WEB_INTERFACE@|${CUPS_WEB_INTERFACE:-No}|g" \
       "$CUPS_HARNESS_DIR/cupsd.conf.in" > "$CUPS_DIR/cupsd.conf"
     # A scheduler's queue that prints to another scheduler is a remote
     # printer to its clients, which GTK's dialog asks for details at the
@@ -168,7 +170,7 @@ cups_start() {
     cupsd -t -c "$CUPS_DIR/cupsd.conf" -s "$CUPS_DIR/cups-files.conf" > "$CUPS_DIR/log/config-check" 2>&1 ||
       { cat "$CUPS_DIR/log/config-check" >&2; cups_fail "cupsd rejects its configuration"; }
 
-    export CUPS_SERVER=127.0.0.1:$CUPS_PORT
+    cups_export_addresses
     cupsd -f -c "$CUPS_DIR/cupsd.conf" -s "$CUPS_DIR/cups-files.conf" > "$CUPS_DIR/log/cupsd.out" 2>&1 &
     CUPS_PID=$!
     cups_wait_until_ready
@@ -325,7 +327,18 @@ cups_use() {
   [ -n "${CUPS_KEPT[$1]+kept}" ] || cups_fail "no scheduler kept as $1"
   IFS='|' read -r CUPS_DIR CUPS_PORT CUPS_PID CUPS_WATCHDOG <<< "${CUPS_KEPT[$1]}"
   CUPS_OUT=$CUPS_DIR/out
+  cups_export_addresses
+}
+
+# Where the current scheduler's clients reach it: its port on 127.0.0.1
+# (CUPS_SERVER, for every client the test runs) and its socket
+# (CUPS_SOCKET), where a local user is known without a password (PeerCred),
+# as on a desktop. CUPS_STATEDIR lets the test's own user (root) use the
+# scheduler's root certificate over the port, as root does on a system.
+cups_export_addresses() {
   export CUPS_SERVER=127.0.0.1:$CUPS_PORT
+  export CUPS_SOCKET=$CUPS_DIR/cups.sock
+  export CUPS_STATEDIR=$CUPS_DIR/state
 }
 
 # The directories of the kept schedulers other than the current one.

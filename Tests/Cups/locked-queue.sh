@@ -2,6 +2,13 @@
 # cups-test.sh. cupsd keeps the PIN of a job only when it runs as root:
 # sourcing this skips the test for anyone else.
 #
+# The queues are set up as the administrator's guide says: the scheduler's
+# cupsd.conf ends with the package's policy file (PIN_QUEUE_POLICY: the
+# "joblog" policy, which authenticates every operation on a job, and
+# DirtyCleanInterval 0), each queue has printer-op-policy joblog, and the
+# desktop user's clients (ordinary-user.sh) reach the scheduler through its
+# socket (CUPS_USER_SERVER), as a desktop's reach /run/cups/cups.sock.
+#
 #   locked_queue_start [pin-only]
 #                           a private scheduler with the built joblog (mode
 #                           0700: cupsd runs it as root) and the capture-auth
@@ -10,6 +17,12 @@
 #                           joblog:capture-auth:CUPS_OUT; with pin-only,
 #                           the queue "pin-only" too, which asks for the
 #                           password alone
+#   pin_queue_conf_lines    echoes CUPS_CONF_LINES with the policy file
+#                           after them, for a scheduler started otherwise
+#   add_pin_queue NAME URI AUTH-INFO-REQUIRED [lpadmin options]
+#                           a queue that asks for the PIN, as the guide
+#                           makes one, with the MF 6200 PPD (or
+#                           PIN_QUEUE_PPD)
 #   auth_file QUEUE ID      the file in which capture-auth wrote what a job's
 #                           backend was handed
 #   give_pin [--as-user] JOB PIN [-u USER-ID]
@@ -22,15 +35,28 @@
 : "${JOBLOG_BACKEND:?the built joblog}" "${JOBLOG_PIN:?the built joblog-pin}"
 skip_unless_root "cupsd keeps the PIN of a job only when it runs as root"
 
+PIN_QUEUE_POLICY=$JOBLOG_SOURCE/Backend/joblog-policy.conf
+
+pin_queue_conf_lines() {
+  printf '%s\n' "${CUPS_CONF_LINES:-}"
+  cat "$PIN_QUEUE_POLICY"
+}
+
+add_pin_queue() {
+  local name=$1 uri=$2 asks=$3
+  shift 3
+  cups_add_queue_at "$name" "$uri" "${PIN_QUEUE_PPD:-$PPD_MF6200}" -o printer-error-policy=abort-job \
+    -o auth-info-required="$asks" -o printer-op-policy=joblog "$@"
+}
+
 locked_queue_start() {
-  cups_start "$JOBLOG_FILTER"
+  CUPS_CONF_LINES=$(pin_queue_conf_lines) cups_start "$JOBLOG_FILTER"
+  CUPS_USER_SERVER=$CUPS_SOCKET
   cups_add_backend "$JOBLOG_BACKEND" joblog 0700
   cups_add_backend "$CUPS_HARNESS_DIR/capture-auth" capture-auth
   LOCKED_URI=joblog:capture-auth:$CUPS_OUT
-  cups_add_queue_at locked "$LOCKED_URI" "$PPD_MF6200" -o printer-error-policy=abort-job \
-    -o auth-info-required=username,password
-  [ "${1:-}" != pin-only ] || cups_add_queue_at pin-only "$LOCKED_URI" "$PPD_MF6200" \
-    -o printer-error-policy=abort-job -o auth-info-required=password
+  add_pin_queue locked "$LOCKED_URI" username,password
+  [ "${1:-}" != pin-only ] || add_pin_queue pin-only "$LOCKED_URI" password
 }
 
 auth_file() {

@@ -13,8 +13,8 @@
 #   backend is handed neither and runs as lp, as it would unwrapped;
 # - a queue that asks for nothing prints each job at once, as the capture
 #   backend alone would;
-# - a job whose filter is still writing when joblog exits is held, not
-#   stopped.
+# - a job whose filters write more than a pipe holds is read to its end and
+#   held, and its filters end well.
 # cupsd keeps a job's auth-info only when it runs as root: skipped otherwise.
 source "$(dirname "$0")/cups-test.sh"
 source "$here/../Gui/ordinary-user.sh"
@@ -133,23 +133,24 @@ check_eq "a queue that asks for nothing: what the printer received" \
   "$(sed "$stamp" "$(captured reference "$reference_job")")" \
   "$(sed "$stamp" "$(captured open "$open_job")")"
 
-# joblog exits before it reads a byte, while the filter in front of it is
-# still writing: the filter fails (EPIPE), yet the job is held, not stopped,
-# as cupsd prefers the backend's exit status to a filter's.
+# The filter in front of joblog writes more than the pipe holds (4 MiB) for
+# a job that waits: joblog reads it all and passes none of it on, so the
+# filter ends well and the job is held with joblog's word alone (cupsd
+# cancels a job of several documents whose backend ends before the last
+# document has been started).
 install -m 0755 "$here/filter-still-writing" "$CUPS_DIR/bin/filter/"
 sed '/^\*cupsFilter2:/s/ joblogfilter"$/ filter-still-writing"/' "$PPD_MF6200" > "$CUPS_DIR/writing.ppd"
-cups_add_queue_at writing "$LOCKED_URI" "$CUPS_DIR/writing.ppd" -o printer-error-policy=abort-job \
-  -o auth-info-required=password
+PIN_QUEUE_PPD=$CUPS_DIR/writing.ppd add_pin_queue writing "$LOCKED_URI" password
 writing_job=$(lp_as "$DESKTOP_USER" writing) || exit 1
 cups_wait_held "$writing_job"
 for ((i = 0; i < 100; i++)); do
-  grep -q "\[Job $writing_job\] PID [0-9]* (.*/filter-still-writing) stopped" "$CUPS_DIR/log/error_log" && break
+  grep -q "\[Job $writing_job\] PID [0-9]* (.*/filter-still-writing) exited" "$CUPS_DIR/log/error_log" && break
   sleep 0.1
 done
-check_eq "a filter still writing: its error line" "Cannot write the job: Broken pipe" \
-  "$(sed -n "s/^E .*\[Job $writing_job\] //p" "$CUPS_DIR/log/error_log")"
-check_eq "a filter still writing, once it failed: state" pending-held "$(cups_job_state "$writing_job")"
-check_eq "a filter still writing, once it failed: why" cups-held-for-authentication \
-  "$(cups_job_attribute "$writing_job" job-state-reasons)"
+check_eq "a filter writing 4 MiB: how it ended" "exited with no errors." \
+  "$(sed -n "s/^.*\[Job $writing_job\] PID [0-9]* (.*\/filter-still-writing) //p" "$CUPS_DIR/log/error_log")"
+check_eq "a filter writing 4 MiB: the job" "pending-held cups-held-for-authentication" \
+  "$(cups_job_state "$writing_job") $(cups_job_attribute "$writing_job" job-state-reasons)"
+[ ! -e "$(captured writing "$writing_job")" ] || check_fail "a filter writing 4 MiB: the job reached the printer"
 
 checks_done

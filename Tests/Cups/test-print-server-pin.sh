@@ -17,18 +17,16 @@ source "$here/locked-queue.sh"
 PIN=26051
 login=$(id -un)
 
-print_server_start "$JOBLOG_FILTER"
+CUPS_CONF_LINES=$(pin_queue_conf_lines) print_server_start "$JOBLOG_FILTER"
 cups_add_backend "$JOBLOG_BACKEND" joblog 0700
 cups_use server
 cups_add_backend "$JOBLOG_BACKEND" joblog 0700
-cups_add_queue_at office-locked "joblog:capture:$SERVER_OUT" "$PPD_MF6200" -o printer-is-shared=true \
-  -o printer-error-policy=abort-job -o auth-info-required=password
+add_pin_queue office-locked "joblog:capture:$SERVER_OUT" password -o printer-is-shared=true
 cups_use desktop
 server_queue office "$PPD_MF6200"
 desktop_queue classic "$PPD_MF6200" office-locked
 desktop_queue driverless everywhere office-locked
-cups_add_queue_at asks-here "joblog:ipp://$SERVER_AT/printers/office" "$PPD_MF6200" \
-  -o printer-error-policy=abort-job -o auth-info-required=password
+add_pin_queue asks-here "joblog:ipp://$SERVER_AT/printers/office" password
 
 earliest=$(minute_in "")
 declare -A desktop_job

@@ -7,7 +7,8 @@
 #   user_setup          sets DESKTOP_USER, DESKTOP_HOME and AS_USER, the
 #                       command words that run what follows them as that
 #                       user in that home, reaching only the private
-#                       scheduler (for cups_run_client)
+#                       scheduler (for cups_run_client), at CUPS_SERVER or,
+#                       where the test sets it, CUPS_USER_SERVER
 #   as_user COMMAND...  runs COMMAND so
 #   user_copy FILE      copies FILE (a program of the build tree, a document
 #                       of the source tree) into the home, where that user
@@ -44,9 +45,11 @@ user_setup() {
     DESKTOP_USER=$(id -un)
   fi
   chmod 0700 "$DESKTOP_HOME"
-  # No client.conf of the machine's, nor a server named elsewhere: only ours.
+  # No client.conf of the machine's, nor a server named elsewhere: only ours,
+  # at CUPS_USER_SERVER where the test names one (the scheduler's socket).
+  local server=${CUPS_USER_SERVER:-$CUPS_SERVER}
   mkdir -p "$DESKTOP_HOME/.cups"
-  printf 'ServerName %s\n' "$CUPS_SERVER" > "$DESKTOP_HOME/.cups/client.conf"
+  printf 'ServerName %s\n' "$server" > "$DESKTOP_HOME/.cups/client.conf"
   [ "$(id -u)" -ne 0 ] || chown -R nobody: "$DESKTOP_HOME/.cups"
 
   AS_USER=()
@@ -55,7 +58,7 @@ user_setup() {
       --reset-env)
   fi
   AS_USER+=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$DESKTOP_HOME" USER="$DESKTOP_USER"
-    LOGNAME="$DESKTOP_USER" TMPDIR="$DESKTOP_HOME/tmp" CUPS_SERVER="$CUPS_SERVER" LANG=C.UTF-8)
+    LOGNAME="$DESKTOP_USER" TMPDIR="$DESKTOP_HOME/tmp" CUPS_SERVER="$server" LANG=C.UTF-8)
   # In the home: the test's own directory may be closed to that user, and
   # some programs change back into where they started (Debian 13's soffice).
   AS_USER+=(sh -c 'cd "$HOME" && exec "$@"' as-user)
