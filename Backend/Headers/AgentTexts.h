@@ -25,6 +25,9 @@ NotificationText refusedText(const char* title, const char* why);
 // (a PIN the printer cannot take).
 NotificationText notPrintedText(const char* title, const char* queue, const char* message);
 NotificationText canceledText(const char* title);
+// Its PIN was not sent: the job is on another queue now (queue), or no
+// longer waits for a PIN (queue "").
+NotificationText notGivenText(const char* title, const char* queue);
 
 // The prompts: the dialog's title and the question above its field.
 std::string promptTitle(const char* title);

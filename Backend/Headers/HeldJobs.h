@@ -19,6 +19,25 @@ struct AuthInfoRequired {
     char keywords[AUTH_INFO_MAX][AUTH_INFO_KEYWORD_SIZE];
 };
 
+// The queue a job waits on for its PIN: where it is, what it asks for, and
+// what PIN its model takes (from its PPD: 0 and 0 where the scheduler gives
+// none, and any PIN goes).
+struct PinQueue {
+    char printer_uri[1024];
+    char name[128];
+    AuthInfoRequired required;
+    int pin_min_digits;
+    int pin_max_digits;
+};
+
+// How giving a job its answers ended.
+enum ReleaseOutcome {
+    RELEASE_DONE,         // the scheduler took them and runs the job
+    RELEASE_MOVED,        // the job is on another queue now (moved_to); nothing was sent
+    RELEASE_NOT_WAITING,  // it waits for a PIN no longer; nothing was sent
+    RELEASE_REFUSED,      // the scheduler refused them or could not be asked (cupsLastError)
+};
+
 // A job of the user's that waits for its PIN. The title is the client's,
 // each control byte made "?"; the queue is the last part of its URI.
 struct WaitingJob {
@@ -50,13 +69,16 @@ bool forEachJobWaitingForPin(const char* user, void (*found)(const WaitingJob&, 
 // How the job stands now.
 bool findJobOutcome(int job_id, const char* user, JobOutcome* outcome);
 
-// What the queue of a job that waits for its PIN asks for; false (said)
-// when there is no such job or it does not wait for a PIN.
-bool findAuthInfoRequired(int job_id, const char* user, AuthInfoRequired* required);
+// The queue a job waits on for its PIN; false (said) when there is no such
+// job or it does not wait for a PIN.
+bool findPinQueue(int job_id, const char* user, PinQueue* queue);
 
 // Sends the answers, one for each keyword of what the queue asks for and in
-// its order, with CUPS-Authenticate-Job.
-bool authenticateJob(int job_id, const char* user, const AuthInfoRequired& required,
-                     const char* const* answers);
+// its order, with CUPS-Authenticate-Job, once the job is seen to wait on
+// that queue still, and the queue to ask for a PIN: a job moved meanwhile
+// is not given a PIN typed for another queue. Says why it sent nothing,
+// naming the queue a moved job is on (moved_to, 128 bytes).
+ReleaseOutcome authenticateJob(int job_id, const char* user, const PinQueue& queue,
+                               const char* const* answers, char* moved_to);
 
 #endif

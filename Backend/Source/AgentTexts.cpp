@@ -34,6 +34,12 @@ NotificationText canceledText(const char* title) {
     return {std::string(title) + " was canceled", ""};
 }
 
+NotificationText notGivenText(const char* title, const char* queue) {
+    if (*queue == '\0')
+        return {std::string(title) + " was not given its PIN", "It no longer waits for one."};
+    return {std::string(title) + " was not given its PIN", "It is on " + escaped(queue) + " now."};
+}
+
 std::string promptTitle(const char* title) {
     return std::string("PIN for ") + title;
 }

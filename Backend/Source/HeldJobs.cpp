@@ -10,6 +10,8 @@
 #include <cups/cups.h>
 
 #include "AuthInfo.h"
+#include "OptionNames.h"
+#include "QueuePPD.h"
 
 static http_t* scheduler = nullptr;
 
@@ -155,37 +157,30 @@ bool listJobsWaitingForPin(const char* user) {
     return false;
 }
 
-// The job's queue, when the job waits for its PIN.
-static bool findWaitingJobQueue(int job_id, const char* user, char* printer_uri, size_t size) {
+// A job as it stands: its state and queue; false (said) when there is no
+// such job or the scheduler cannot be asked.
+static bool readJobState(int job_id, const char* user, ipp_t** response, JobView* job) {
     char uri[HTTP_MAX_URI];
     jobURI(job_id, uri, sizeof(uri));
     ipp_t* request = newRequest(IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", uri, user);
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   JOB_ATTRIBUTE_COUNT, nullptr, JOB_ATTRIBUTES);
-    ipp_t* response = sendRequest(request, "/");
-    if (response == nullptr && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
+    *response = sendRequest(request, "/");
+    if (*response == nullptr && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
         fprintf(stderr, "%s: There is no job %d\n", PROGRAM, job_id);
         return false;
     }
-    if (response == nullptr) {
+    if (*response == nullptr) {
         fprintf(stderr, "%s: Cannot release job %d: %s\n", PROGRAM, job_id, cupsLastErrorString());
         return false;
     }
-    JobView job;
-    readJob(response, firstOfGroup(response, ippFirstAttribute(response), IPP_TAG_JOB), &job);
-    bool waits = isHeldForPin(job) && job.printer_uri != nullptr;
-    if (waits)
-        snprintf(printer_uri, size, "%s", job.printer_uri);
-    else
-        fprintf(stderr, "%s: Job %d does not wait for a PIN\n", PROGRAM, job_id);
-    ippDelete(response);
-    return waits;
+    readJob(*response, firstOfGroup(*response, ippFirstAttribute(*response), IPP_TAG_JOB), job);
+    return true;
 }
 
-bool findAuthInfoRequired(int job_id, const char* user, AuthInfoRequired* required) {
-    char printer_uri[HTTP_MAX_URI];
-    if (!findWaitingJobQueue(job_id, user, printer_uri, sizeof(printer_uri))) return false;
-
+// What the queue asks for; false (said) when it cannot be asked.
+static bool readAuthInfoRequired(int job_id, const char* printer_uri, const char* user,
+                                 AuthInfoRequired* required) {
     static const char* const wanted = "auth-info-required";
     ipp_t* request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", printer_uri, user);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
@@ -204,21 +199,82 @@ bool findAuthInfoRequired(int job_id, const char* user, AuthInfoRequired* requir
     return true;
 }
 
-bool authenticateJob(int job_id, const char* user, const AuthInfoRequired& required,
-                     const char* const* answers) {
+static bool asksForPin(const AuthInfoRequired& required) {
+    for (int i = 0; i < required.count; ++i)
+        if (strcmp(required.keywords[i], AUTH_INFO_PASSWORD) == 0) return true;
+    return false;
+}
+
+bool findPinQueue(int job_id, const char* user, PinQueue* queue) {
+    ipp_t* response;
+    JobView job;
+    if (!readJobState(job_id, user, &response, &job)) return false;
+    bool waits = isHeldForPin(job) && job.printer_uri != nullptr;
+    if (waits) {
+        snprintf(queue->printer_uri, sizeof(queue->printer_uri), "%s", job.printer_uri);
+        snprintf(queue->name, sizeof(queue->name), "%s", queueName(job.printer_uri));
+    } else {
+        fprintf(stderr, "%s: Job %d does not wait for a PIN\n", PROGRAM, job_id);
+    }
+    ippDelete(response);
+    if (!waits || !readAuthInfoRequired(job_id, queue->printer_uri, user, &queue->required))
+        return false;
+    // The model's PIN length, from the queue's PPD as the scheduler serves it.
+    queue->pin_min_digits = queue->pin_max_digits = 0;
+    QueuePPD* ppd = openSchedulerQueuePPD(scheduler, queue->name);
+    if (ppd != nullptr) {
+        passcodeLength(ppd, OPTION_PASSWORD, &queue->pin_min_digits, &queue->pin_max_digits);
+        closeQueuePPD(ppd);
+    }
+    return true;
+}
+
+// Whether the job still waits for its PIN on the queue it was asked for,
+// and that queue still asks for one; RELEASE_DONE when it does.
+static ReleaseOutcome stillWaits(int job_id, const char* user, const PinQueue& queue,
+                                 char* moved_to) {
+    ipp_t* response;
+    JobView job;
+    if (!readJobState(job_id, user, &response, &job)) return RELEASE_REFUSED;
+    ReleaseOutcome outcome = RELEASE_DONE;
+    if (!isHeldForPin(job) || job.printer_uri == nullptr) {
+        outcome = RELEASE_NOT_WAITING;
+    } else if (strcmp(job.printer_uri, queue.printer_uri) != 0) {
+        snprintf(moved_to, 128, "%s", queueName(job.printer_uri));
+        outcome = RELEASE_MOVED;
+    }
+    ippDelete(response);
+    AuthInfoRequired required;
+    if (outcome == RELEASE_DONE &&
+        (!readAuthInfoRequired(job_id, queue.printer_uri, user, &required) ||
+         !asksForPin(required)))
+        outcome = RELEASE_NOT_WAITING;
+    if (outcome == RELEASE_MOVED)
+        fprintf(stderr, "%s: Job %d is on %s now; its PIN was not sent\n", PROGRAM, job_id,
+                moved_to);
+    if (outcome == RELEASE_NOT_WAITING)
+        fprintf(stderr, "%s: Job %d no longer waits for a PIN on %s; its PIN was not sent\n",
+                PROGRAM, job_id, queue.name);
+    return outcome;
+}
+
+ReleaseOutcome authenticateJob(int job_id, const char* user, const PinQueue& queue,
+                               const char* const* answers, char* moved_to) {
+    ReleaseOutcome outcome = stillWaits(job_id, user, queue, moved_to);
+    if (outcome != RELEASE_DONE) return outcome;
     char uri[HTTP_MAX_URI];
     jobURI(job_id, uri, sizeof(uri));
     ipp_t* request = newRequest(IPP_OP_CUPS_AUTHENTICATE_JOB, "job-uri", uri, user);
     // libcups encrypts the connection for these when the server is not local.
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_TEXT, "auth-info", required.count, nullptr,
-                  answers);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_TEXT, "auth-info", queue.required.count,
+                  nullptr, answers);
     ipp_t* response = sendRequest(request, "/jobs/");
     if (response == nullptr) {
         fprintf(stderr, "%s: Cannot release job %d: %s\n", PROGRAM, job_id, cupsLastErrorString());
-        return false;
+        return RELEASE_REFUSED;
     }
     ippDelete(response);
-    return true;
+    return RELEASE_DONE;
 }
 
 // The queue's message, where the job has none of its own.

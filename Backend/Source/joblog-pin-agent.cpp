@@ -21,6 +21,7 @@
 #include "AgentTexts.h"
 #include "AutostartRule.h"
 #include "HeldJobs.h"
+#include "JobValues.h"
 #include "JobWatch.h"
 #include "Notifications.h"
 #include "OptionNames.h"
@@ -151,7 +152,7 @@ static void lookAtJobs() {
 // order, asked one after the other.
 struct PinRequest {
     int job_id;
-    AuthInfoRequired required;
+    PinQueue queue;
     int asked = 0;
     char answers[AUTH_INFO_MAX][PROMPT_ANSWER_SIZE];
 };
@@ -169,8 +170,7 @@ static void onAction(uint32_t notification) {
         if (job.notification != notification || job.stage != Stage::WAITING) continue;
         PinRequest* request = new PinRequest;
         request->job_id = entry.first;
-        bool found = connectToScheduler() &&
-                     findAuthInfoRequired(entry.first, cupsUser(), &request->required);
+        bool found = connectToScheduler() && findPinQueue(entry.first, cupsUser(), &request->queue);
         disconnectFromScheduler();
         if (!found) {
             endRequest(request);
@@ -188,20 +188,50 @@ static void onClosed(uint32_t notification) {
         if (entry.second.notification == notification) entry.second.notification = 0;
 }
 
-// The answers given: the scheduler gets them, and they are wiped.
+// The answers given: the scheduler gets them, if the job still waits where
+// they were asked for, and they are wiped. A job that moved or no longer
+// waits is left to the scheduler; its notification says where it went.
 static void release(PinRequest* request, TrackedJob* job) {
     const char* answers[AUTH_INFO_MAX];
-    for (int i = 0; i < request->required.count; ++i) answers[i] = request->answers[i];
-    bool released = connectToScheduler() &&
-                    authenticateJob(request->job_id, cupsUser(), request->required, answers);
-    std::string why = released ? "" : cupsLastErrorString();
+    for (int i = 0; i < request->queue.required.count; ++i) answers[i] = request->answers[i];
+    char moved_to[128] = "";
+    ReleaseOutcome outcome = RELEASE_REFUSED;
+    if (connectToScheduler())
+        outcome = authenticateJob(request->job_id, cupsUser(), request->queue, answers, moved_to);
+    std::string why = cupsLastErrorString();
     disconnectFromScheduler();
+    int id = request->job_id;
     endRequest(request);
-    job->stage = released ? Stage::RELEASED : Stage::WAITING;
-    if (released)
-        show(job, releasedText(job->title.c_str(), job->queue.c_str()), false);
-    else
-        show(job, refusedText(job->title.c_str(), why.c_str()), true);
+    switch (outcome) {
+        case RELEASE_DONE:
+            job->stage = Stage::RELEASED;
+            show(job, releasedText(job->title.c_str(), job->queue.c_str()), false);
+            break;
+        case RELEASE_REFUSED:
+            job->stage = Stage::WAITING;
+            show(job, refusedText(job->title.c_str(), why.c_str()), true);
+            break;
+        default:
+            show(job, notGivenText(job->title.c_str(), outcome == RELEASE_MOVED ? moved_to : ""),
+                 false);
+            jobs.erase(id);
+            break;
+    }
+}
+
+// A PIN the job's model cannot take is not sent: the job would only wait again.
+static bool isPinForQueue(PinRequest* request, TrackedJob* job) {
+    const PinQueue& queue = request->queue;
+    const char* keyword = queue.required.keywords[request->asked];
+    if (strcmp(keyword, AUTH_INFO_PASSWORD) != 0 ||
+        isPinForModel(request->answers[request->asked], queue.pin_min_digits, queue.pin_max_digits))
+        return true;
+    char rule[128];
+    describePinForModel(rule, sizeof(rule), queue.pin_min_digits, queue.pin_max_digits);
+    endRequest(request);
+    job->stage = Stage::WAITING;
+    show(job, refusedText(job->title.c_str(), rule), true);
+    return false;
 }
 
 static void answered(void* context, bool given) {
@@ -220,8 +250,9 @@ static void answered(void* context, bool given) {
         show(&job, waitingText(job.title.c_str(), job.queue.c_str()), true);
         return;
     }
+    if (!isPinForQueue(request, &job)) return;
     ++request->asked;
-    if (request->asked < request->required.count)
+    if (request->asked < request->queue.required.count)
         askNext(request);
     else
         release(request, &job);
@@ -229,7 +260,7 @@ static void answered(void* context, bool given) {
 
 static void askNext(PinRequest* request) {
     const TrackedJob& job = jobs[request->job_id];
-    const char* keyword = request->required.keywords[request->asked];
+    const char* keyword = request->queue.required.keywords[request->asked];
     PromptQuestion question;
     question.window_title = promptTitle(job.title.c_str());
     if (strcmp(keyword, AUTH_INFO_PASSWORD) == 0) {

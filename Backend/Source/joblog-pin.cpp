@@ -15,6 +15,7 @@
 
 #include "Answer.h"
 #include "HeldJobs.h"
+#include "JobValues.h"
 #include "OptionNames.h"
 
 constexpr size_t ANSWER_SIZE = 256;
@@ -121,19 +122,34 @@ static bool answerQuestion(const Request& request, const char* keyword, char* an
     return false;
 }
 
+// The PIN, checked before it goes: one the queue's model cannot take would
+// only hold the job again.
+static bool isPinForQueue(const PinQueue& queue, const char* pin, int job_id) {
+    if (isPinForModel(pin, queue.pin_min_digits, queue.pin_max_digits)) return true;
+    char rule[128];
+    describePinForModel(rule, sizeof(rule), queue.pin_min_digits, queue.pin_max_digits);
+    fprintf(stderr, "joblog-pin: %s; job %d still waits\n", rule, job_id);
+    return false;
+}
+
 // One answer for each question of the job's queue, in the queue's order,
-// then the job released with them. The answers are wiped however it ends.
+// then the job released with them, if it still waits there. The answers
+// are wiped however it ends.
 static bool releaseJob(const Request& request) {
-    AuthInfoRequired required;
-    if (!findAuthInfoRequired(request.job_id, cupsUser(), &required)) return false;
+    PinQueue queue;
+    if (!findPinQueue(request.job_id, cupsUser(), &queue)) return false;
     char answers[AUTH_INFO_MAX][ANSWER_SIZE];
     const char* answer_pointers[AUTH_INFO_MAX];
     bool done = true;
-    for (int i = 0; done && i < required.count; ++i) {
-        done = answerQuestion(request, required.keywords[i], answers[i]);
+    for (int i = 0; done && i < queue.required.count; ++i) {
+        done = answerQuestion(request, queue.required.keywords[i], answers[i]);
         answer_pointers[i] = answers[i];
+        if (done && strcmp(queue.required.keywords[i], AUTH_INFO_PASSWORD) == 0)
+            done = isPinForQueue(queue, answers[i], request.job_id);
     }
-    done = done && authenticateJob(request.job_id, cupsUser(), required, answer_pointers);
+    char moved_to[128];
+    done = done && authenticateJob(request.job_id, cupsUser(), queue, answer_pointers, moved_to) ==
+                       RELEASE_DONE;
     explicit_bzero(answers, sizeof(answers));
     if (done) printf("Job %d goes on with its PIN\n", request.job_id);
     return done;
