@@ -20,7 +20,7 @@ struct AuthInfoRequired {
 };
 
 // A job of the user's that waits for its PIN. The title is the client's,
-// each control byte made "?"; the queue is the last part of its URI.
+// the queue the last part of its URI, each made fit to show (ShownText.h).
 struct WaitingJob {
     int id;
     char title[256];
@@ -40,7 +40,8 @@ bool connectToScheduler();
 void disconnectFromScheduler();
 
 // Writes one line "QUEUE-ID TITLE" to standard output for each of the user's
-// jobs that wait for their PIN, in the order the scheduler gives them.
+// jobs that wait for their PIN, in the order the scheduler gives them, in
+// the terminal's character set.
 bool listJobsWaitingForPin(const char* user);
 
 // Calls found for each of the user's jobs that wait for their PIN.

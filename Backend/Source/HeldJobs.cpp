@@ -10,6 +10,7 @@
 #include <cups/cups.h>
 
 #include "AuthInfo.h"
+#include "ShownText.h"
 
 static http_t* scheduler = nullptr;
 
@@ -104,14 +105,6 @@ static const char* queueName(const char* printer_uri) {
     return slash != nullptr ? slash + 1 : "?";
 }
 
-// A title from the client, fit for a terminal or a notification: control
-// bytes become "?".
-static void copyTitle(const char* title, char* copy, size_t size) {
-    snprintf(copy, size, "%s", title != nullptr ? title : "");
-    for (char* c = copy; *c != '\0'; ++c)
-        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7F) *c = '?';
-}
-
 static const char* const JOB_ATTRIBUTES[] = {"job-id",    "job-name",          "job-printer-uri",
                                              "job-state", "job-state-reasons", "job-hold-until"};
 constexpr int JOB_ATTRIBUTE_COUNT = sizeof(JOB_ATTRIBUTES) / sizeof(JOB_ATTRIBUTES[0]);
@@ -136,20 +129,24 @@ bool forEachJobWaitingForPin(const char* user, void (*found)(const WaitingJob&, 
         if (!isHeldForPin(job)) continue;
         WaitingJob waiting;
         waiting.id = job.id;
-        copyTitle(job.title, waiting.title, sizeof(waiting.title));
-        snprintf(waiting.queue, sizeof(waiting.queue), "%s", queueName(job.printer_uri));
+        copyShownText(job.title, waiting.title, sizeof(waiting.title));
+        copyShownText(queueName(job.printer_uri), waiting.queue, sizeof(waiting.queue));
         found(waiting, context);
     }
     ippDelete(response);
     return true;
 }
 
-static void writeWaitingJob(const WaitingJob& job, void*) {
-    printf("%s-%d %s\n", job.queue, job.id, job.title);
+// In the terminal's character set (ShownText.h).
+static void writeWaitingJob(const WaitingJob& job, void* utf8_terminal) {
+    bool utf8 = *static_cast<bool*>(utf8_terminal);
+    printf("%s-%d %s\n", terminalText(job.queue, utf8).c_str(), job.id,
+           terminalText(job.title, utf8).c_str());
 }
 
 bool listJobsWaitingForPin(const char* user) {
-    if (!forEachJobWaitingForPin(user, writeWaitingJob, nullptr)) return false;
+    bool utf8_terminal = terminalIsUtf8();
+    if (!forEachJobWaitingForPin(user, writeWaitingJob, &utf8_terminal)) return false;
     if (fflush(stdout) == 0) return true;
     fprintf(stderr, "%s: Cannot write the list: %s\n", PROGRAM, strerror(errno));
     return false;

@@ -35,8 +35,24 @@ TEST(AgentPrompt, TheDesktopsOwnDialogFirstThenTheOtherThenTheTerminal) {
 // "<" or "&" in it would be dropped whole, or read as markup, unescaped.
 TEST(AgentTexts, TheSchedulersWordsAreEscapedInABody) {
     NotificationText stopped = notPrintedText("Q&A <draft>", "office", "ERROR <b>&</b> x");
-    EXPECT_EQ("Q&A <draft> was not printed", stopped.summary);  // a summary is plain text
+    EXPECT_EQ("Q&A <draft> was not printed",
+              stopped.summary);  // a summary is plain text
     EXPECT_EQ("ERROR &lt;b&gt;&amp;&lt;/b&gt; x", stopped.body);
     EXPECT_EQ("It stopped on a&amp;b.", notPrintedText("Memo", "a&b", "").body);
     EXPECT_EQ("Not &lt;found&gt;", refusedText("Memo", "Not <found>").body);
+}
+
+// A notification's texts are valid UTF-8 without controls, whatever the
+// scheduler sent: GDBus and GLib's markup take nothing else.
+TEST(AgentTexts, TheSchedulersTextIsFitToShow) {
+    NotificationText stopped = notPrintedText("a\x1B[2J\xC2\x9B", "off\xE9", "ERR \xFF<x>");
+    EXPECT_EQ("a?[2J? was not printed", stopped.summary);
+    EXPECT_EQ("ERR \xEF\xBF\xBD&lt;x&gt;", stopped.body);
+    EXPECT_EQ("It stopped on off\xEF\xBF\xBD.", notPrintedText("Memo", "off\xE9", "").body);
+    EXPECT_EQ("Report?exe.pdf waits for its PIN on office", waitingText("Report\xE2\x80\xAE"
+                                                                        "exe.pdf",
+                                                                        "office")
+                                                                .summary);
+    EXPECT_EQ("Memo still waits for its PIN", refusedText("Memo", "\xC0").summary);
+    EXPECT_EQ("\xEF\xBF\xBD", refusedText("Memo", "\xC0").body);
 }
