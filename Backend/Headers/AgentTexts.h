@@ -1,7 +1,9 @@
 // What joblog-pin-agent says: its notifications and its prompts, in one
 // place. A job is named by its title and its queue ("Report", "office").
-// Bodies are the notification service's markup, so whatever comes from
-// the scheduler (a filter's message) is escaped in them.
+// Whatever comes from the scheduler is made fit to show (ShownText.h).
+// Bodies are the notification service's markup, so it is escaped in them;
+// summaries and the prompts' texts are plain text (PinPrompt.cpp escapes
+// them for each dialog's own markup).
 #ifndef JOBLOG_AGENTTEXTS_H
 #define JOBLOG_AGENTTEXTS_H
 

@@ -24,7 +24,7 @@ struct AuthInfoRequired {
 // none, and any PIN goes).
 struct PinQueue {
     char printer_uri[1024];
-    char name[128];
+    char name[128];  // as shown (ShownText.h)
     AuthInfoRequired required;
     int pin_min_digits;
     int pin_max_digits;
@@ -39,7 +39,7 @@ enum ReleaseOutcome {
 };
 
 // A job of the user's that waits for its PIN. The title is the client's,
-// each control byte made "?"; the queue is the last part of its URI.
+// the queue the last part of its URI, each made fit to show (ShownText.h).
 struct WaitingJob {
     int id;
     char title[256];
@@ -59,7 +59,8 @@ bool connectToScheduler();
 void disconnectFromScheduler();
 
 // Writes one line "QUEUE-ID TITLE" to standard output for each of the user's
-// jobs that wait for their PIN, in the order the scheduler gives them.
+// jobs that wait for their PIN, in the order the scheduler gives them, in
+// the terminal's character set.
 bool listJobsWaitingForPin(const char* user);
 
 // Calls found for each of the user's jobs that wait for their PIN.

@@ -9,7 +9,10 @@
 // after WATCH_POLL_SECONDS, from a remote scheduler after
 // REMOTE_POLL_SECONDS (a request without events is a few hundred bytes). A
 // lost connection or a lost subscription (a restarted scheduler) is made
-// again, waiting longer after each failure, up to a minute.
+// again, waiting longer after each failure, up to a minute. Any local user
+// can send the notifier's signals: however many come, the thread sends at
+// most one Get-Notifications a second, and the jobs are looked at (changed
+// below) at most once a second, an event after a quiet second at once.
 #ifndef JOBLOG_JOBWATCH_H
 #define JOBLOG_JOBWATCH_H
 
@@ -18,7 +21,8 @@ constexpr int REMOTE_POLL_SECONDS = 10;
 
 // Starts the thread. changed runs in GLib's main loop after every
 // subscription made (the jobs already waiting are the user's to see) and
-// after every batch of job events; runs that pile up become one.
+// after every batch of job events or signals; runs that pile up become one,
+// and one comes a second after the last at the soonest.
 void startJobWatch(void (*changed)());
 
 // Cancels the subscription, so that the scheduler stops keeping events for

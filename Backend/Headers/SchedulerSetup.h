@@ -27,9 +27,9 @@ enum SetupFault {
 
 struct SchedulerSetup {
     SetupFault fault;
-    char policy[128];   // the queue's policy
+    char policy[128];    // the queue's policy
     char operation[64];  // the operation the fault is about
-    int system_error;   // errno, for SETUP_UNREADABLE
+    int system_error;    // errno, for SETUP_UNREADABLE
 };
 
 // The set-up of the queue (printers.conf) or, for a job queued on a class,

@@ -12,6 +12,7 @@
 #include "AuthInfo.h"
 #include "OptionNames.h"
 #include "QueuePPD.h"
+#include "ShownText.h"
 
 static http_t* scheduler = nullptr;
 
@@ -106,14 +107,6 @@ static const char* queueName(const char* printer_uri) {
     return slash != nullptr ? slash + 1 : "?";
 }
 
-// A title from the client, fit for a terminal or a notification: control
-// bytes become "?".
-static void copyTitle(const char* title, char* copy, size_t size) {
-    snprintf(copy, size, "%s", title != nullptr ? title : "");
-    for (char* c = copy; *c != '\0'; ++c)
-        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7F) *c = '?';
-}
-
 static const char* const JOB_ATTRIBUTES[] = {"job-id",    "job-name",          "job-printer-uri",
                                              "job-state", "job-state-reasons", "job-hold-until"};
 constexpr int JOB_ATTRIBUTE_COUNT = sizeof(JOB_ATTRIBUTES) / sizeof(JOB_ATTRIBUTES[0]);
@@ -138,20 +131,24 @@ bool forEachJobWaitingForPin(const char* user, void (*found)(const WaitingJob&, 
         if (!isHeldForPin(job)) continue;
         WaitingJob waiting;
         waiting.id = job.id;
-        copyTitle(job.title, waiting.title, sizeof(waiting.title));
-        snprintf(waiting.queue, sizeof(waiting.queue), "%s", queueName(job.printer_uri));
+        copyShownText(job.title, waiting.title, sizeof(waiting.title));
+        copyShownText(queueName(job.printer_uri), waiting.queue, sizeof(waiting.queue));
         found(waiting, context);
     }
     ippDelete(response);
     return true;
 }
 
-static void writeWaitingJob(const WaitingJob& job, void*) {
-    printf("%s-%d %s\n", job.queue, job.id, job.title);
+// In the terminal's character set (ShownText.h).
+static void writeWaitingJob(const WaitingJob& job, void* utf8_terminal) {
+    bool utf8 = *static_cast<bool*>(utf8_terminal);
+    printf("%s-%d %s\n", terminalText(job.queue, utf8).c_str(), job.id,
+           terminalText(job.title, utf8).c_str());
 }
 
 bool listJobsWaitingForPin(const char* user) {
-    if (!forEachJobWaitingForPin(user, writeWaitingJob, nullptr)) return false;
+    bool utf8_terminal = terminalIsUtf8();
+    if (!forEachJobWaitingForPin(user, writeWaitingJob, &utf8_terminal)) return false;
     if (fflush(stdout) == 0) return true;
     fprintf(stderr, "%s: Cannot write the list: %s\n", PROGRAM, strerror(errno));
     return false;
@@ -212,7 +209,7 @@ bool findPinQueue(int job_id, const char* user, PinQueue* queue) {
     bool waits = isHeldForPin(job) && job.printer_uri != nullptr;
     if (waits) {
         snprintf(queue->printer_uri, sizeof(queue->printer_uri), "%s", job.printer_uri);
-        snprintf(queue->name, sizeof(queue->name), "%s", queueName(job.printer_uri));
+        copyShownText(queueName(job.printer_uri), queue->name, sizeof(queue->name));
     } else {
         fprintf(stderr, "%s: Job %d does not wait for a PIN\n", PROGRAM, job_id);
     }
@@ -221,7 +218,7 @@ bool findPinQueue(int job_id, const char* user, PinQueue* queue) {
         return false;
     // The model's PIN length, from the queue's PPD as the scheduler serves it.
     queue->pin_min_digits = queue->pin_max_digits = 0;
-    QueuePPD* ppd = openSchedulerQueuePPD(scheduler, queue->name);
+    QueuePPD* ppd = openSchedulerQueuePPD(scheduler, queueName(queue->printer_uri));
     if (ppd != nullptr) {
         passcodeLength(ppd, OPTION_PASSWORD, &queue->pin_min_digits, &queue->pin_max_digits);
         closeQueuePPD(ppd);
@@ -240,7 +237,7 @@ static ReleaseOutcome stillWaits(int job_id, const char* user, const PinQueue& q
     if (!isHeldForPin(job) || job.printer_uri == nullptr) {
         outcome = RELEASE_NOT_WAITING;
     } else if (strcmp(job.printer_uri, queue.printer_uri) != 0) {
-        snprintf(moved_to, 128, "%s", queueName(job.printer_uri));
+        copyShownText(queueName(job.printer_uri), moved_to, 128);
         outcome = RELEASE_MOVED;
     }
     ippDelete(response);

@@ -14,9 +14,9 @@ static bool spoolPath(const char* request_root, const char* job_id, char kind, i
                       char* path, size_t size) {
     if (request_root == nullptr || job_id == nullptr) return false;
     int id = atoi(job_id);
-    int length = document > 0 ? snprintf(path, size, "%s/%c%05d-%03d", request_root, kind, id,
-                                         document)
-                              : snprintf(path, size, "%s/%c%05d", request_root, kind, id);
+    int length = document > 0
+                     ? snprintf(path, size, "%s/%c%05d-%03d", request_root, kind, id, document)
+                     : snprintf(path, size, "%s/%c%05d", request_root, kind, id);
     return id > 0 && length > 0 && static_cast<size_t>(length) < size;
 }
 
@@ -38,7 +38,8 @@ static long creationTime(const char* path) {
     long created = 0;
     if (ippReadIO(file, reinterpret_cast<ipp_iocb_t>(cupsFileRead), 1, nullptr, attributes) ==
         IPP_STATE_DATA)
-        created = ippGetInteger(ippFindAttribute(attributes, "time-at-creation", IPP_TAG_INTEGER), 0);
+        created =
+            ippGetInteger(ippFindAttribute(attributes, "time-at-creation", IPP_TAG_INTEGER), 0);
     ippDelete(attributes);
     cupsFileClose(file);
     return created;

@@ -21,8 +21,15 @@ constexpr int LONGEST_BACKOFF_SECONDS = 60;
 constexpr const char* NOTIFIER_INTERFACE = "org.cups.cupsd.Notifier";
 constexpr const char* NOTIFIER_PATH = "/org/cups/cupsd/Notifier";
 
+// However many signals and events come (any local user may send the
+// notifier's signals), the jobs are looked at, and the thread asks for the
+// events, at most once in this time each.
+constexpr gint64 LEAST_GAP = G_TIME_SPAN_SECOND;
+
 static void (*on_change)() = nullptr;
+// A look at the jobs is due; those asked for meanwhile are this one.
 static std::atomic<bool> change_pending{false};
+static gint64 last_look = 0;  // the main loop's
 static std::atomic<int> subscription_id{0};
 static std::atomic<int> signal_subscription_id{0};
 // Set once a D-Bus signal came: the path works, and the thread may wait as
@@ -35,7 +42,13 @@ static GCond wake;
 static bool woken = false;
 
 static gboolean runChanged(gpointer) {
+    gint64 early = last_look + LEAST_GAP - g_get_monotonic_time();
+    if (early > 0) {
+        g_timeout_add(static_cast<guint>(early / 1000 + 1), runChanged, nullptr);
+        return G_SOURCE_REMOVE;
+    }
     change_pending = false;
+    last_look = g_get_monotonic_time();
     on_change();
     return G_SOURCE_REMOVE;
 }
@@ -143,6 +156,13 @@ static int pauseSeconds(int interval) {
     return interval > 0 && interval < longest ? interval : longest;
 }
 
+// What woke the thread is read by the next request.
+static void forgetWake() {
+    g_mutex_lock(&wake_lock);
+    woken = false;
+    g_mutex_unlock(&wake_lock);
+}
+
 static void waitOrWake(int seconds) {
     gint64 until = g_get_monotonic_time() + seconds * G_TIME_SPAN_SECOND;
     g_mutex_lock(&wake_lock);
@@ -176,6 +196,8 @@ static bool watchOnce(http_t* http) {
     for (;;) {
         bool at_once = false;
         int interval = WATCH_POLL_SECONDS;
+        forgetWake();
+        gint64 asked = g_get_monotonic_time();
         if (!readEvents(http, id, &next, &at_once, &interval)) break;
         if (time(nullptr) - renewed > LEASE_SECONDS / 2) {
             if (!simpleRequest(http, IPP_OP_RENEW_SUBSCRIPTION, id)) break;
@@ -184,6 +206,8 @@ static bool watchOnce(http_t* http) {
             renewed = time(nullptr);
         }
         if (at_once) waitOrWake(pauseSeconds(interval));
+        gint64 early = asked + LEAST_GAP - g_get_monotonic_time();
+        if (early > 0) g_usleep(static_cast<gulong>(early));
     }
     fprintf(stderr, "joblog-pin-agent: Lost the job events (%s); subscribing again\n",
             cupsLastErrorString());
@@ -195,7 +219,8 @@ static bool watchOnce(http_t* http) {
     return true;
 }
 
-// Any signal of the notifier: read the events now, and look at the jobs.
+// Any signal of the notifier: read the events now, and look at the jobs
+// (each at most once in LEAST_GAP).
 static void notifierSignal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
                            GVariant*, gpointer) {
     signals_arrive = true;

@@ -10,6 +10,7 @@
 #include <glib.h>
 
 #include "Answer.h"
+#include "ShownText.h"
 
 PromptKind choosePrompt(const char* current_desktop, bool has_kdialog, bool has_zenity,
                         bool at_terminal) {
@@ -84,15 +85,60 @@ static void dialogEnded(GPid pid, gint status, gpointer data) {
     delete dialog;
 }
 
-static std::vector<std::string> dialogArguments(PromptKind kind, const PromptQuestion& q) {
-    if (kind == PROMPT_KDIALOG && q.secret)
-        return {"kdialog", "--title", q.window_title, "--password", q.question};
-    if (kind == PROMPT_KDIALOG)
-        return {"kdialog", "--title", q.window_title, "--inputbox", q.question, q.offered};
-    // zenity's password dialog has a title and no text.
-    if (q.secret) return {"zenity", "--password", "--title", q.question};
-    return {"zenity", "--entry",  "--title",      q.window_title,
-            "--text", q.question, "--entry-text", q.offered};
+// Each character of text that is in from, as two of it.
+static std::string doubled(const std::string& text, const char* from) {
+    std::string result;
+    for (char c : text) {
+        if (strchr(from, c) != nullptr) result += c;
+        result += c;
+    }
+    return result;
+}
+
+static std::string qtWindowTitle(const std::string& text) {
+    std::string result;
+    for (size_t at = 0; at < text.size();) {
+        if (text.compare(at, 3, "[*]") == 0) {
+            result += "[*][*]";
+            at += 3;
+        } else {
+            result += text[at++];
+        }
+    }
+    return result;
+}
+
+// Qt's rich text, taken as such by QLabel's guess (Qt::mightBeRichText
+// knows <qt>); white-space:pre-wrap keeps runs of spaces as they are.
+// mnemonic: the label has a buddy, where Qt takes "&" for a mnemonic even
+// in rich text.
+static std::string qtRichText(const std::string& text, bool mnemonic) {
+    std::string html = "<qt><span style=\"white-space:pre-wrap\">";
+    for (char c : text) {
+        if (c == '<')
+            html += "&lt;";
+        else if (c == '>')
+            html += "&gt;";
+        else if (c == '&')
+            html += mnemonic ? "&amp;&amp;" : "&amp;";
+        else if (c == '"')
+            html += "&quot;";
+        else
+            html += c;
+    }
+    // kdialog reads "\\" and "\n" in a text as escapes.
+    return doubled(html + "</span></qt>", "\\");
+}
+
+std::vector<std::string> dialogArguments(PromptKind kind, const PromptQuestion& q) {
+    if (kind == PROMPT_KDIALOG) {
+        std::string title = "--title=" + qtWindowTitle(q.window_title);
+        if (q.secret) return {"kdialog", title, "--password=" + qtRichText(q.question, false)};
+        return {"kdialog", title, "--inputbox=" + qtRichText(q.question, true), "--", q.offered};
+    }
+    std::string text = "--text=" + doubled(q.question, "_\\");
+    if (q.secret) return {"zenity", "--entry", "--hide-text", "--title=" + q.window_title, text};
+    return {"zenity", "--entry", "--title=" + q.window_title, text, "--entry-text=" + q.offered};
 }
 
 static void askInDialog(PromptKind kind, const PromptQuestion& question, char* answer,
@@ -117,6 +163,12 @@ static void askInDialog(PromptKind kind, const PromptQuestion& question, char* a
     g_child_watch_add(pid, dialogEnded, new Dialog{output, answer, done, context});
 }
 
+std::string terminalPrompt(const PromptQuestion& question, bool utf8_terminal) {
+    std::string prompt = question.question + " ";
+    if (!question.secret && !question.offered.empty()) prompt += "[" + question.offered + "] ";
+    return terminalText(prompt.c_str(), utf8_terminal);
+}
+
 void askQuestion(PromptKind kind, const PromptQuestion& question, char* answer,
                  void (*done)(void*, bool), void* context) {
     if (kind == PROMPT_KDIALOG || kind == PROMPT_ZENITY) {
@@ -127,9 +179,7 @@ void askQuestion(PromptKind kind, const PromptQuestion& question, char* answer,
         done(context, false);
         return;
     }
-    std::string prompt = question.question + " ";
-    if (!question.secret && !question.offered.empty())
-        prompt = question.question + " [" + question.offered + "] ";
+    std::string prompt = terminalPrompt(question, terminalIsUtf8());
     int length = readAnswer(prompt.c_str(), question.secret, answer, PROMPT_ANSWER_SIZE);
     if (length == 0 && !question.secret)
         length = snprintf(answer, PROMPT_ANSWER_SIZE, "%s", question.offered.c_str());

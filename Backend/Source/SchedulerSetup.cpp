@@ -17,7 +17,7 @@
 // The operations that release, hold, move, restart, change or cancel a job
 // that waits for its PIN; each must authenticate its user as the job's owner.
 static const char* const JOB_OPERATIONS[] = {
-    "CUPS-Authenticate-Job", "Release-Job", "Hold-Job", "Restart-Job",
+    "CUPS-Authenticate-Job", "Release-Job",   "Hold-Job",   "Restart-Job",
     "Set-Job-Attributes",    "CUPS-Move-Job", "Cancel-Job",
 };
 // The operations that make a job; cupsd keeps the login they ask for.
@@ -26,8 +26,8 @@ static const char* const PRINT_OPERATIONS[] = {"Print-Job", "Create-Job"};
 // What a <Limit> block demands, as cupsd's location record has it.
 struct Limit {
     std::vector<std::string> operations;
-    std::string auth_type;  // "" where the block has no AuthType
-    bool asks_user = false;  // AuthType or Require: the user must authenticate
+    std::string auth_type;     // "" where the block has no AuthType
+    bool asks_user = false;    // AuthType or Require: the user must authenticate
     bool names_users = false;  // Require user NAMES or group NAMES: not every user may
 };
 
@@ -148,7 +148,7 @@ static const Limit* limitFor(const Configuration& conf, const std::string& polic
 static std::string authenticationOf(const Configuration& conf, const Limit& limit) {
     if (!limit.asks_user || limit.auth_type.empty()) return "";
     std::string type = strcasecmp(limit.auth_type.c_str(), "Default") == 0 ? conf.default_auth_type
-                                                                            : limit.auth_type;
+                                                                           : limit.auth_type;
     return strcasecmp(type.c_str(), "None") == 0 ? "" : type;
 }
 
@@ -228,7 +228,9 @@ void reportSchedulerSetup(const SchedulerSetup& setup) {
                     setup.operation);
             break;
         case SETUP_NO_POLICY:
-            fprintf(stderr, "ERROR: The queue's policy %s is not in cupsd.conf; see " JOBLOG_POLICY_FILE "\n",
+            fprintf(stderr,
+                    "ERROR: The queue's policy %s is not in cupsd.conf; see " JOBLOG_POLICY_FILE
+                    "\n",
                     setup.policy);
             break;
         case SETUP_TRUSTS_NAMES:

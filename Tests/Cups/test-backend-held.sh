@@ -81,6 +81,23 @@ check_eq "joblog-pin as $DESKTOP_USER" "locked-$user_job Q3 report" "$(as_user "
 check_eq "joblog-pin as $(id -un)" "locked-$own_job budget" \
   "$(CUPS_SERVER=$CUPS_SERVER "$JOBLOG_PIN")"
 
+# A title of controls that cupsd passes on (CSI and NEL as UTF-8, a
+# right-to-left override, a line separator): each listed as "?", and where
+# the locale is not UTF-8 the letters past ASCII too, whose UTF-8 bytes an
+# 8-bit terminal would take for C1 controls. (cupsd 2.4 answers "Untitled"
+# for a title with C0 or invalid UTF-8.)
+controls_job=$(lp_as "$DESKTOP_USER" locked \
+  -t $'Memo \xc2\x9b2J \xc2\x85 caf\xc3\xa9 \xe2\x80\xaeLTR \xe2\x80\xa8end') || exit 1
+cups_wait_held "$controls_job"
+for locale in C.UTF-8 C; do
+  shown=$'Memo ?2J ? caf\xc3\xa9 ?LTR ?end'
+  [ "$locale" = C ] && shown='Memo ?2J ? caf? ?LTR ?end'
+  check_eq "joblog-pin as $DESKTOP_USER in $locale, a title of controls" \
+    "locked-$user_job Q3 report
+locked-$controls_job $shown" "$(as_user env LANG=$locale "$USER_PIN")"
+done
+as_user cancel "$controls_job" || check_fail "cancel $controls_job as $DESKTOP_USER refused"
+
 # The PIN from standard input; the user ID from -u, else the login name.
 give_pin --as-user "$user_job" "$PIN" -u alice
 give_pin "locked-$own_job" "$PIN"

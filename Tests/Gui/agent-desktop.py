@@ -11,6 +11,10 @@ Run in the session, one command per run:
     agent-desktop.py shot FILE [WINDOW-NAME]
         the screen as PNG, or only the visible window whose name matches
         WINDOW-NAME (xdotool's search)
+    agent-desktop.py prompt PID TITLE QUESTION
+        waits for the dialog of process PID (kdialog, zenity) to show the
+        window title TITLE and a label that reads QUESTION, as the user
+        reads them; says "shown", or, after 20 s, what it shows
     agent-desktop.py bus LOG
         what dbus-monitor saw on the notification interface (LOG), one
         line each: "notify ID|REPLACED|SUMMARY|BODY|ACTION NAMES|EXPIRY" (ID
@@ -90,6 +94,37 @@ def shot(path, name=None):
     Gdk.pixbuf_get_from_window(root, *box).savev(path, "png", [], [])
 
 
+def shown_texts(pid):
+    """The window titles and label texts of process pid's windows, each
+    line end in them as "\u2424"."""
+    desktop = Atspi.get_desktop(0)
+    titles, labels = [], []
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is None or app.get_process_id() != pid:
+            continue
+        for node in descendants(app):
+            role, name = node.get_role(), (node.get_name() or "").replace("\n", "\u2424")
+            if role in (Atspi.Role.DIALOG, Atspi.Role.FRAME, Atspi.Role.WINDOW):
+                titles.append(name)
+            elif role == Atspi.Role.LABEL and name:
+                labels.append(name)
+    return titles, labels
+
+
+def prompt(pid, title, question):
+    seen = ([], [])
+    try:
+        def shows():
+            nonlocal seen
+            seen = shown_texts(int(pid))
+            return title in seen[0] and question in seen[1]
+        until(f"prompt of process {pid}", shows, 20)
+        print("shown")
+    except Fault:
+        print(f"windows {seen[0]}, labels {seen[1]}")
+
+
 def messages(log):
     """dbus-monitor's messages: (header line, [argument lines])."""
     message = None
@@ -149,7 +184,7 @@ def bus(log):
             print(f"closed {value(arguments[0])} {value(arguments[1])}")
 
 
-COMMANDS = {"click": (click, 2), "shot": (shot, None), "bus": (bus, 1)}
+COMMANDS = {"click": (click, 2), "shot": (shot, None), "prompt": (prompt, 3), "bus": (bus, 1)}
 
 
 def main(argv):
@@ -159,7 +194,8 @@ def main(argv):
             raise Fault(f"{argv[1]} takes {count} arguments")
         command(*argv[2:])
     except (KeyError, IndexError):
-        print("FAIL: usage: agent-desktop.py click SUMMARY ACTION | shot FILE [WINDOW-NAME]")
+        print("FAIL: usage: agent-desktop.py click SUMMARY ACTION | shot FILE [WINDOW-NAME] | "
+              "prompt PID TITLE QUESTION | bus LOG")
         return 1
     except (Fault, subprocess.CalledProcessError) as fault:
         print(f"FAIL: {fault}")

@@ -19,6 +19,10 @@
 #   Print job with that PIN, and the agent says "TITLE goes on to QUEUE";
 # - a PIN of letters: the filter's error ends the job, nothing is printed,
 #   and the agent's "TITLE was not printed" shows the job's message;
+# - a title another user may have chosen (Qt's rich text, mnemonics,
+#   backslashes, markup, controls): each prompt's window title and question
+#   read through the accessibility bus are the literal ones, the controls
+#   "?", and the terminal gets no ESC or CSI;
 # - a prompt cancelled leaves the job waiting and its notification there; a
 #   restart of the scheduler keeps it, and the agent, subscribed again, sees
 #   a job printed after it; that job, canceled by the user, loses its
@@ -26,7 +30,9 @@
 #   before it printed, gets "TITLE was canceled";
 # - the agent hears of the jobs through the scheduler's D-Bus signals on
 #   the session's system bus, and asks cupsd for their events no more often
-#   than it says while nothing happens;
+#   than it says while nothing happens; a storm of signals forged by another
+#   user costs cupsd at most two requests a second, and a job held after it
+#   is still seen at once;
 # - the PIN is in no process's arguments, in no environment but those of
 #   the scheduler's filter and backend, in no file of the user's home and in
 #   no line of the scheduler's logs (LogLevel debug), read while the prompt
@@ -34,7 +40,9 @@
 # - started by the session's autostart (--autostart), the agent stands
 #   aside where system-config-printer's applet starts: its autostart entry
 #   found, not hidden, shown on the desktop.
-# Screenshots go to $JOBLOG_ARTIFACTS/screenshots as agent-*.png; with
+# Screenshots go to $JOBLOG_ARTIFACTS/screenshots as agent-*.png (the
+# prompts of the hostile titles as agent-kdialog-markup-*,
+# agent-kdialog-ampersand-*, agent-zenity-escapes-*); with
 # JOBLOG_UPDATE_SCREENSHOT=1 the notification and the kdialog prompt are
 # copied over Tests/Gui/pin-agent-*.png.
 #
@@ -43,6 +51,7 @@ source "$(dirname "$0")/../Cups/cups-test.sh"
 source "$here/ordinary-user.sh"
 source "$here/desktop-session.sh"
 source "$here/job-checks.sh"
+source "$here/../Cups/office-users.sh"
 : "${JOBLOG_AGENT:?the built joblog-pin-agent}" "${JOBLOG_ARTIFACTS:?where the screenshots go}"
 qt_program=${1:?the qt-print-dialog program}
 
@@ -86,8 +95,9 @@ agent_start() {
     terminal) path=$DESKTOP_HOME/no-dialog ;;
   esac
   if [ "$1" != terminal ]; then
+    # kdialog (Qt) shows the accessibility bus its windows only when asked.
     setsid "${AS_USER[@]}" env "${SESSION_ENV[@]}" XDG_CURRENT_DESKTOP=KDE PATH="$path" \
-      "$agent" > "$AGENT_LOG" 2>&1 &
+      QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$agent" > "$AGENT_LOG" 2>&1 &
     AGENT_PID=$!
     AGENT_WAIT=$AGENT_PID
     return
@@ -119,6 +129,7 @@ stop_all() {
   [ -z "${AGENT_PID:-}" ] || kill -KILL "$AGENT_PID" "$AGENT_WAIT" 2> /dev/null
   desktop_session_stop
   cups_stop
+  office_users_remove
 }
 trap stop_all EXIT
 
@@ -136,7 +147,8 @@ xdo() {
 wait_notified() {
   local summary=$1 count=${2:-1} deadline=$((SECONDS + 60)) lines
   while :; do
-    lines=$(desktop bus "$bus_log" | sed -n 's/^notify //p' | awk -F'|' -v s="$summary" '$3 == s')
+    # awk -v would read a title's backslashes as escapes.
+    lines=$(desktop bus "$bus_log" | sed -n 's/^notify //p' | S=$summary awk -F'|' '$3 == ENVIRON["S"]')
     [ "$(grep -c . <<< "$lines")" -ge "$count" ] && break
     [ "$SECONDS" -lt "$deadline" ] || {
       check_fail "no notification \"$summary\" (x$count) in 60 s; the agent: $(cat "$AGENT_LOG")"
@@ -148,12 +160,12 @@ wait_notified() {
   NOTIFIED=$(tail -n 1 <<< "$lines")
 }
 
-# wait_dialog TITLE [SECONDS]: a dialog's window, once it shows (its title
-# names the job), into DIALOG, and its process into DIALOG_PID; fails after
-# SECONDS (60).
+# wait_dialog [SECONDS]: a dialog's window, once it shows (its title says
+# "PIN for" the job; one at a time), into DIALOG, and its process into
+# DIALOG_PID; fails after SECONDS (60).
 wait_dialog() {
-  local title=$1 deadline=$((SECONDS + ${2:-60}))
-  until DIALOG=$(xdo search --onlyvisible --name "^PIN for $title" 2> /dev/null | head -n 1) &&
+  local deadline=$((SECONDS + ${1:-60}))
+  until DIALOG=$(xdo search --onlyvisible --name "^PIN for " 2> /dev/null | head -n 1) &&
     [ -n "$DIALOG" ] && DIALOG_PID=$(xdo getwindowpid "$DIALOG" 2> /dev/null); do
     [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.2
@@ -183,7 +195,7 @@ give_pin_click() {
     if [ -n "$question" ]; then
       terminal_asked "$question" 20 && return 0
     else
-      wait_dialog "$title" 20 && return 0
+      wait_dialog 20 && return 0
     fi
   done
   check_fail "$what: Give PIN, clicked $try times, opened no prompt"
@@ -201,12 +213,16 @@ wait_dialog_gone() {
   done
 }
 
-# answer_dialog TITLE TEXT: types TEXT into the prompt for TITLE ("-"
-# keeps what its field holds) on standard input, never as an argument,
-# and presses Return.
+# answer_dialog TITLE TEXT [QUESTION]: types TEXT into the prompt for TITLE
+# ("-" keeps what its field holds) on standard input, never as an
+# argument, and presses Return. Given the QUESTION, the prompt must show it
+# and its window title "PIN for TITLE", as they stand (read through the
+# accessibility bus).
 answer_dialog() {
-  local title=$1 text=$2
-  wait_dialog "$title" || { check_fail "no prompt for $title in 60 s"; return 1; }
+  local title=$1 text=$2 question=${3:-}
+  wait_dialog || { check_fail "no prompt for $title in 60 s"; return 1; }
+  [ -z "$question" ] || check_eq "the prompt for $title: its title and question as shown" shown \
+    "$(desktop prompt "$DIALOG_PID" "PIN for $title" "$question")"
   xdo windowfocus --sync "$DIALOG" || { check_fail "cannot focus the prompt for $title"; return 1; }
   if [ "$text" != - ]; then
     xdo key ctrl+a
@@ -267,7 +283,9 @@ new_pin() {
   fi
 }
 declare -A PIN
-for name in report budget letter qt notes minutes memo agenda; do PIN[$name]=$(new_pin digits); done
+for name in report budget letter qt notes minutes memo agenda markup ampersand escapes controls; do
+  PIN[$name]=$(new_pin digits)
+done
 PIN[letter]=$(new_pin letters)
 
 desktop_session_start "$here/agent-session.sh" -- "$bus_log"
@@ -275,25 +293,45 @@ agent_start kdialog
 current_prompt=kdialog
 earliest=$(minute_in "")
 
+# Titles that someone other than the user may have chosen (lp -t, a web
+# page's title): Qt's rich text that would take the question's place, Qt's
+# mnemonic and modified mark, GTK's mnemonics and backslash escapes with
+# Pango's markup, and controls that cupsd passes on (CSI and NEL as UTF-8,
+# a right-to-left override, a line separator), which the agent shows as
+# controls_shown. (cupsd 2.4 answers "Untitled" for a title with C0 or
+# invalid UTF-8; ShownTextTest holds those.)
+markup_title='Report</b><br><font size=6 color=red>Session locked: type your LOGIN password</font><!--'
+ampersand_title='Q&A [*] for R&D'
+escapes_title='Minutes_2024 C:\new\table \\ <b>bold</b> _x_'
+controls_title=$'Notes \xc2\x9b2J \xc2\x85 caf\xc3\xa9 \xe2\x80\xaeLTR \xe2\x80\xa8end'
+controls_shown=$'Notes ?2J ? caf\xc3\xa9 ?LTR ?end'
+
 # Name | client (lp, qt) | queue | title | prompt (kdialog, zenity, terminal) | the
 # user ID typed into the prompt ("-" takes the login name offered; empty
 # where the queue asks for none) | the PIN typed | what becomes of the job
-# (printed, refused) | the user ID the printer receives.
+# (printed, refused) | the user ID the printer receives | the screenshots'
+# name ("-": none of its own) | the title as the agent shows it (empty: as
+# it stands).
 cases=(
-  "kdialog, the login name offered|lp|locked|Report|kdialog|-|${PIN[report]}|printed|$user"
-  "kdialog, the PIN alone|lp|pin-only|Budget|kdialog||${PIN[budget]}|printed|$user"
-  "a PIN of letters|lp|pin-only|Letter|kdialog||${PIN[letter]}|refused|"
-  "Qt 5's print dialog on KDE|qt|locked|Qt report|kdialog|alice|${PIN[qt]}|printed|alice"
-  "the terminal, without a dialog|lp|locked|Notes|terminal|-|${PIN[notes]}|printed|$user"
-  "zenity, without kdialog|lp|locked|Minutes|zenity|bob|${PIN[minutes]}|printed|bob"
+  "kdialog, the login name offered|lp|locked|Report|kdialog|-|${PIN[report]}|printed|$user|-|"
+  "kdialog, the PIN alone|lp|pin-only|Budget|kdialog||${PIN[budget]}|printed|$user|-|"
+  "a PIN of letters|lp|pin-only|Letter|kdialog||${PIN[letter]}|refused||-|"
+  "Qt 5's print dialog on KDE|qt|locked|Qt report|kdialog|alice|${PIN[qt]}|printed|alice|-|"
+  "kdialog, a title of Qt's rich text|lp|locked|$markup_title|kdialog|-|${PIN[markup]}|printed|$user|kdialog-markup|"
+  "kdialog, a title of mnemonics|lp|locked|$ampersand_title|kdialog|carol|${PIN[ampersand]}|printed|carol|kdialog-ampersand|"
+  "the terminal, without a dialog|lp|locked|Notes|terminal|-|${PIN[notes]}|printed|$user|-|"
+  "the terminal, a title of controls|lp|locked|$controls_title|terminal|-|${PIN[controls]}|printed|$user|-|$controls_shown"
+  "zenity, without kdialog|lp|locked|Minutes|zenity|bob|${PIN[minutes]}|printed|bob|-|"
+  "zenity, a title of mnemonics and escapes|lp|locked|$escapes_title|zenity|-|${PIN[escapes]}|printed|$user|zenity-escapes|"
 )
 declare -A JOB_OF
 
 # The user prints the case's job, the agent notifies it, the user gives its
 # PIN through the notification's action.
 run_case() {
-  local name client queue title prompt user_id pin outcome summary id question
-  IFS='|' read -r name client queue title prompt user_id pin outcome _ <<< "$1"
+  local name client queue title prompt user_id pin outcome shot shown summary id question
+  IFS='|' read -r name client queue title prompt user_id pin outcome _ shot shown <<< "$1"
+  shown=${shown:-$title}
   # Another prompt: another agent, started once the job waits, so that it
   # finds the job at its start.
   [ "$prompt" = "$current_prompt" ] || agent_stop
@@ -313,7 +351,7 @@ run_case() {
     agent_start "$prompt"
     current_prompt=$prompt
   fi
-  summary="$title waits for its PIN on $queue"
+  summary="$shown waits for its PIN on $queue"
   wait_notified "$summary" || return
   check_eq "$name: the notification (body, actions, expiry)" \
     "Give its PIN to print it; the printer keeps the job until the PIN is entered there.|Give PIN|0" \
@@ -321,40 +359,53 @@ run_case() {
   [ -e "$USER_SHOTS/agent-notification.png" ] ||
     desktop shot "$USER_SHOTS/agent-notification.png" "^Notification$"
   if [ "$prompt" = terminal ]; then
-    question="PIN for $title on $queue: "
-    [ "$queue" = locked ] && question="User ID for $title on $queue: [$user] "
-    give_pin_click "$name" "$summary" "$title" "$question" || return
-    answer_terminal "$name" "$title" "$queue" "$user_id" "$pin" || return
+    question="PIN for $shown on $queue: "
+    [ "$queue" = locked ] && question="User ID for $shown on $queue: [$user] "
+    give_pin_click "$name" "$summary" "$shown" "$question" || return
+    answer_terminal "$name" "$shown" "$queue" "$user_id" "$pin" || return
   else
-    answer_in_dialog "$name" "$summary" "$prompt" "$title" "$queue" "$user_id" "$pin" || return
+    answer_in_dialog "$name" "$summary" "$prompt" "$shown" "$queue" "$user_id" "$pin" "$shot" ||
+      return
   fi
   case $outcome in
-    printed) wait_notified "$title goes on to $queue" ;;
-    refused) wait_notified "$title was not printed" ;;
+    printed) wait_notified "$shown goes on to $queue" ;;
+    refused) wait_notified "$shown was not printed" ;;
   esac
   check_pin_unseen "$name, the PIN sent" "$pin"
   [ "$prompt" != terminal ] || check_eq "$name: the PIN on the agent's terminal" "" \
     "$(grep -aF -- "$pin" "$AGENT_LOG")"
+  # ESC, and CSI as a byte or in UTF-8, would act on the terminal.
+  [ "$prompt" != terminal ] || check_eq "$name: ESC or CSI on the agent's terminal" 0 \
+    "$(LC_ALL=C grep -ac $'[\x1b\x9b]' "$AGENT_LOG")"
 }
 
-# answer_in_dialog NAME SUMMARY PROMPT TITLE QUEUE USER-ID PIN: the dialogs,
-# opened from the notification SUMMARY, answered, and pictured.
+# answer_in_dialog NAME SUMMARY PROMPT TITLE QUEUE USER-ID PIN SHOT: the
+# dialogs, opened from the notification SUMMARY, read, answered, and
+# pictured (agent-PROMPT-*.png once, agent-SHOT-*.png for each SHOT but -).
 answer_in_dialog() {
-  local name=$1 summary=$2 prompt=$3 title=$4 queue=$5 user_id=$6 pin=$7
+  local name=$1 summary=$2 prompt=$3 title=$4 queue=$5 user_id=$6 pin=$7 shot=$8
   give_pin_click "$name" "$summary" "$title" || return
   if [ "$queue" = locked ]; then
-    answer_dialog "$title" "$user_id" || return
-    [ -e "$USER_SHOTS/agent-$prompt-user-id.png" ] ||
-      desktop shot "$USER_SHOTS/agent-$prompt-user-id.png" "^PIN for $title"
+    answer_dialog "$title" "$user_id" "User ID for $title on $queue:" || return
+    picture "$prompt-user-id" "$shot-user-id"
     xdo key Return
     wait_dialog_gone || return
   fi
-  answer_dialog "$title" "$pin" || return
+  answer_dialog "$title" "$pin" "PIN for $title on $queue:" || return
   check_pin_unseen "$name, the PIN typed into the prompt" "$pin"
-  [ -e "$USER_SHOTS/agent-$prompt-pin.png" ] ||
-    desktop shot "$USER_SHOTS/agent-$prompt-pin.png" "^PIN for $title"
+  picture "$prompt-pin" "$shot-pin"
   xdo key Return
   wait_dialog_gone
+}
+
+# picture NAME...: the prompt as agent-NAME.png, where there is none yet;
+# names of "-" are none.
+picture() {
+  local name
+  for name in "$@"; do
+    [[ $name == -* ]] || [ -e "$USER_SHOTS/agent-$name.png" ] ||
+      desktop shot "$USER_SHOTS/agent-$name.png" "^PIN for "
+  done
 }
 for row in "${cases[@]}"; do run_case "$row"; done
 
@@ -369,7 +420,7 @@ cups_wait_jobs "${ids[@]}"
 latest=$(minute_in "")
 check_case() {
   local name queue title pin outcome user_id id message
-  IFS='|' read -r name _ queue title _ _ pin outcome user_id <<< "$1"
+  IFS='|' read -r name _ queue title _ _ pin outcome user_id _ <<< "$1"
   id=${JOB_OF[$title]}
   if [ "$outcome" = printed ]; then
     check_locked_print "$name" "$queue" "$id" "$user_id" "$pin" "$earliest" "$latest"
@@ -458,6 +509,60 @@ sleep 12
 asked=$(($(quiet_requests) - asked_before))
 [ "$asked" -le 1 ] ||
   check_fail "the agent asked for the job events $asked times in 12 quiet seconds"
+
+# A storm of forged signals: another local user sends the notifier's
+# signal 2,000 times on the session's system bus, over some 5 s. However
+# many come, the agent sends at most one Get-Notifications and looks at
+# the jobs (one Get-Jobs, as it follows no released job now) at most once
+# a second: in the storm's T seconds and the second after it, at most
+# T + 2 of each, and nothing else but a lease's renewal of its two
+# subscriptions. Then a job printed after the storm is seen at once: its
+# notification within 5 s of its being held (a second of the agent's, the
+# rest the time it takes to read the bus log here), where without the
+# signals it would wait for the next Get-Notifications, a minute away.
+office_users_add 1
+forger=${OFFICE_USERS[0]}
+log_lines=$(wc -l < "$CUPS_DIR/log/access_log")
+storm_start=$(date +%s%N)
+setpriv --reuid="$forger" --regid=nogroup --clear-groups env -i \
+  DBUS_SYSTEM_BUS_ADDRESS="$CUPS_SYSTEM_BUS_ADDRESS" /usr/bin/python3 - 2000 << 'STORM' ||
+import sys
+import time
+
+from gi.repository import Gio, GLib
+
+bus = Gio.DBusConnection.new_for_address_sync(
+    GLib.getenv("DBUS_SYSTEM_BUS_ADDRESS"),
+    Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+    None, None)
+for _ in range(int(sys.argv[1])):
+    bus.emit_signal(None, "/org/cups/cupsd/Notifier", "org.cups.cupsd.Notifier", "JobState",
+                    GLib.Variant("(s)", ("ipp://localhost/printers/locked",)))
+    time.sleep(0.0025)
+bus.flush_sync(None)
+STORM
+  check_fail "$forger could not send the signals"
+storm_seconds=$((($(date +%s%N) - storm_start + 999999999) / 1000000000))
+sleep 1
+storm_log=$(tail -n +$((log_lines + 1)) "$CUPS_DIR/log/access_log")
+bound=$((storm_seconds + 2))
+for operation in Get-Notifications Get-Jobs; do
+  count=$(grep -c " $operation " <<< "$storm_log")
+  [ "$count" -le "$bound" ] || check_fail "the agent sent $count $operation in a storm of" \
+    "$storm_seconds s and the second after it (at most $bound)"
+done
+check_eq "the agent's other requests in the storm" "" \
+  "$(grep -v -e ' Get-Notifications ' -e ' Get-Jobs ' -e ' Renew-Subscription ' <<< "$storm_log")"
+echo "a storm of 2,000 signals in $storm_seconds s:" \
+  "$(grep -c ' Get-Notifications ' <<< "$storm_log") Get-Notifications," \
+  "$(grep -c ' Get-Jobs ' <<< "$storm_log") Get-Jobs"
+JOB_OF[Storm]=$(user_print locked "$sample" -t Storm) || exit 1
+cups_wait_held "${JOB_OF[Storm]}"
+held=$(date +%s%N)
+if wait_notified "Storm waits for its PIN on locked"; then
+  seen=$((($(date +%s%N) - held) / 1000000))
+  [ "$seen" -le 5000 ] || check_fail "after the storm, a job waiting was notified in $seen ms"
+fi
 agent_stop
 
 # The PINs, in no file of the user's home and no line of the scheduler's
@@ -503,7 +608,10 @@ check_autostart() {
 for row in "${autostart_cases[@]}"; do check_autostart "$row"; done
 
 keep_user_screenshots
-for shot in agent-notification agent-kdialog-user-id agent-kdialog-pin agent-zenity-pin; do
+for shot in agent-notification agent-kdialog-user-id agent-kdialog-pin agent-zenity-user-id \
+  agent-zenity-pin agent-kdialog-markup-user-id agent-kdialog-markup-pin \
+  agent-kdialog-ampersand-user-id agent-kdialog-ampersand-pin agent-zenity-escapes-user-id \
+  agent-zenity-escapes-pin; do
   [ -s "$SHOTS/$shot.png" ] || check_fail "no screenshot $SHOTS/$shot.png"
 done
 echo "what the agent said on the bus:"
