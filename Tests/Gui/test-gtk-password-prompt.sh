@@ -25,15 +25,17 @@ toolkit=${2:?gtk or gtk4, which names the screenshots}
 
 require_xvfb
 source "$here/../Cups/locked-queue.sh"
-cups_start "$JOBLOG_FILTER"
-# Locked queues, printing through joblog to a backend that writes down what
-# cupsd told the job of the secret, and what each asks for.
+# Locked queues as the administrator's guide sets them up, printing through
+# joblog to a backend that writes down what cupsd told the job of the
+# secret, and what each asks for; the user's dialog reaches the scheduler
+# through its socket.
+CUPS_CONF_LINES=$(pin_queue_conf_lines) cups_start "$JOBLOG_FILTER"
+CUPS_USER_SERVER=$CUPS_SOCKET
 declare -A asks=([office]=password [office-user]=username,password)
 cups_add_backend "$JOBLOG_BACKEND" joblog 0700
 cups_add_backend "$CUPS_HARNESS_DIR/capture-auth" capture-auth
 for queue in "${!asks[@]}"; do
-  cups_add_queue_at "$queue" "joblog:capture-auth:$CUPS_OUT" "$PPD_MF6200" \
-    -o printer-error-policy=abort-job -o auth-info-required="${asks[$queue]}"
+  add_pin_queue "$queue" "joblog:capture-auth:$CUPS_OUT" "${asks[$queue]}"
 done
 user_setup
 user=$DESKTOP_USER

@@ -17,8 +17,11 @@
 #   where the queue asks for one, offering the login name; the printer
 #   (Ghostscript playing a printer of this line) then receives a Locked
 #   Print job with that PIN, and the agent says "TITLE goes on to QUEUE";
-# - a PIN of letters: the filter's error ends the job, nothing is printed,
-#   and the agent's "TITLE was not printed" shows the job's message;
+# - a PIN of letters is not sent: "TITLE still waits for its PIN" says what
+#   the queue's model takes, with Give PIN again, and the right PIN then
+#   prints the job;
+# - a job moved to another queue while its prompt is open is not given the
+#   PIN typed: "TITLE was not given its PIN" says where it is;
 # - a title another user may have chosen (Qt's rich text, mnemonics,
 #   backslashes, markup, controls): each prompt's window title and question
 #   read through the accessibility bus are the literal ones, the controls
@@ -67,6 +70,7 @@ CUPS_SYSTEM_BUS=Yes
 CUPS_CONF_LINES="AccessLogLevel all"
 source "$here/../Cups/locked-queue.sh"
 locked_queue_start pin-only
+cups_add_queue plain "$PPD_MF6200"
 user_setup
 user=$DESKTOP_USER
 sample=$(user_copy "$SAMPLE_PS") || exit 1
@@ -283,10 +287,11 @@ new_pin() {
   fi
 }
 declare -A PIN
-for name in report budget letter qt notes minutes memo agenda markup ampersand escapes controls; do
+for name in report budget letter qt notes minutes memo agenda markup ampersand escapes controls moved; do
   PIN[$name]=$(new_pin digits)
 done
 PIN[letter]=$(new_pin letters)
+PIN[letter_then]=$(new_pin digits)
 
 desktop_session_start "$here/agent-session.sh" -- "$bus_log"
 agent_start kdialog
@@ -309,13 +314,14 @@ controls_shown=$'Notes ?2J ? caf\xc3\xa9 ?LTR ?end'
 # Name | client (lp, qt) | queue | title | prompt (kdialog, zenity, terminal) | the
 # user ID typed into the prompt ("-" takes the login name offered; empty
 # where the queue asks for none) | the PIN typed | what becomes of the job
-# (printed, refused) | the user ID the printer receives | the screenshots'
+# (printed; refused: not sent, and the job printed with PIN[letter_then]
+# given next) | the user ID the printer receives | the screenshots'
 # name ("-": none of its own) | the title as the agent shows it (empty: as
 # it stands).
 cases=(
   "kdialog, the login name offered|lp|locked|Report|kdialog|-|${PIN[report]}|printed|$user|-|"
   "kdialog, the PIN alone|lp|pin-only|Budget|kdialog||${PIN[budget]}|printed|$user|-|"
-  "a PIN of letters|lp|pin-only|Letter|kdialog||${PIN[letter]}|refused||-|"
+  "a PIN of letters, then digits|lp|pin-only|Letter|kdialog||${PIN[letter]}|refused|$user|-|"
   "Qt 5's print dialog on KDE|qt|locked|Qt report|kdialog|alice|${PIN[qt]}|printed|alice|-|"
   "kdialog, a title of Qt's rich text|lp|locked|$markup_title|kdialog|-|${PIN[markup]}|printed|$user|kdialog-markup|"
   "kdialog, a title of mnemonics|lp|locked|$ampersand_title|kdialog|carol|${PIN[ampersand]}|printed|carol|kdialog-ampersand|"
@@ -367,10 +373,15 @@ run_case() {
     answer_in_dialog "$name" "$summary" "$prompt" "$shown" "$queue" "$user_id" "$pin" "$shot" ||
       return
   fi
-  case $outcome in
-    printed) wait_notified "$shown goes on to $queue" ;;
-    refused) wait_notified "$shown was not printed" ;;
-  esac
+  if [ "$outcome" = refused ]; then
+    wait_notified "$shown still waits for its PIN" || return
+    check_eq "$name: the notification (body, actions, expiry)" \
+      "The PIN must be 4 to 8 digits on this printer|Give PIN|0" "$(cut -d'|' -f4- <<< "$NOTIFIED")"
+    check_eq "$name: the job, once the PIN was refused" "pending-held" "$(cups_job_state "$id")"
+    answer_in_dialog "$name" "$shown still waits for its PIN" "$prompt" "$shown" "$queue" \
+      "$user_id" "${PIN[letter_then]}" - || return
+  fi
+  wait_notified "$shown goes on to $queue"
   check_pin_unseen "$name, the PIN sent" "$pin"
   [ "$prompt" != terminal ] || check_eq "$name: the PIN on the agent's terminal" "" \
     "$(grep -aF -- "$pin" "$AGENT_LOG")"
@@ -409,8 +420,8 @@ picture() {
 }
 for row in "${cases[@]}"; do run_case "$row"; done
 
-# Each released job has ended: printed as Locked Print with its PIN, or
-# ended by the filter with its message, which the agent showed.
+# Each released job has ended: printed as Locked Print with its PIN (the
+# second one given where the first was refused).
 ids=()
 for row in "${cases[@]}"; do
   IFS='|' read -r _ _ _ title _ <<< "$row"
@@ -422,16 +433,8 @@ check_case() {
   local name queue title pin outcome user_id id message
   IFS='|' read -r name _ queue title _ _ pin outcome user_id _ <<< "$1"
   id=${JOB_OF[$title]}
-  if [ "$outcome" = printed ]; then
-    check_locked_print "$name" "$queue" "$id" "$user_id" "$pin" "$earliest" "$latest"
-    return
-  fi
-  message=$(cups_job_attribute "$id" job-printer-state-message)
-  check_stopped "$name" "$id" "$queue" "$message"
-  [ -n "$message" ] || check_fail "$name: the job has no message"
-  wait_notified "$title was not printed"
-  check_eq "$name: the agent's notification (body, actions)" "$message||-1" \
-    "$(cut -d'|' -f4- <<< "$NOTIFIED")"
+  [ "$outcome" != refused ] || pin=${PIN[letter_then]}
+  check_locked_print "$name" "$queue" "$id" "$user_id" "$pin" "$earliest" "$latest"
 }
 check_each check_case "${cases[@]}"
 
@@ -467,6 +470,26 @@ give_pin_click "$name" "$summary" Memo && answer_dialog Memo - && xdo key Escape
 wait_notified "$summary" 2
 check_eq "$name: the job" "pending-held cups-held-for-authentication" \
   "$(cups_job_state "${JOB_OF[Memo]}") $(cups_job_attribute "${JOB_OF[Memo]}" job-state-reasons)"
+
+# A job moved to a queue that asks for no PIN while its prompt is open: the
+# PIN typed is not sent, and the agent says where the job is.
+name="moved while its prompt is open"
+JOB_OF[Moved]=$(user_print pin-only "$sample" -t Moved) || exit 1
+cups_wait_held "${JOB_OF[Moved]}"
+summary="Moved waits for its PIN on pin-only"
+wait_notified "$summary"
+give_pin_click "$name" "$summary" Moved
+answer_dialog Moved "${PIN[moved]}" "PIN for Moved on pin-only:"
+as_user /usr/sbin/lpmove "${JOB_OF[Moved]}" plain || check_fail "$name: the user cannot move her job"
+xdo key Return && wait_dialog_gone
+wait_notified "Moved was not given its PIN"
+check_eq "$name: the notification (body, actions)" "It is on plain now.||-1" \
+  "$(cut -d'|' -f4- <<< "$NOTIFIED")"
+check_eq "$name: the job" "pending-held plain" \
+  "$(cups_job_state "${JOB_OF[Moved]}") $(cups_job_attribute "${JOB_OF[Moved]}" job-printer-uri | sed 's|.*/||')"
+[ ! -e "$(captured plain "${JOB_OF[Moved]}")" ] || check_fail "$name: the job reached the printer"
+check_pin_unseen "$name" "${PIN[moved]}"
+as_user cancel "${JOB_OF[Moved]}"
 
 # A restart of the scheduler: the waiting job keeps its notification, and
 # the agent notifies a job printed after it (libcups connects again, and
