@@ -135,6 +135,10 @@ static const struct {
      "The job must be locked, but it carries a Job Log request without a lock; nothing was "
      "printed",
      FILL_NOTHING, nullptr},
+    {ERR_PJL_END_OF_JOB,
+     "The job holds a PJL end of job (UEL) with more after it; nothing from there on was sent "
+     "to the printer",
+     FILL_NOTHING, nullptr},
     {ERR_OUTPUT_CLOSED, "Cannot pass the job on: the filter's standard output is closed",
      FILL_NOTHING, nullptr},
     {ERR_TEMP_FILE, "Cannot hold the job back in a temporary file in %s: %s", FILL_PATH_AND_SYSTEM,

@@ -13,6 +13,11 @@
 // snippet of this filter's (a scheduler before this one ran the filter)
 // goes through unchanged, unless the job must be locked and that snippet
 // locks nothing.
+//
+// Nothing of a held job, nor of one that must be locked, goes out from a PJL
+// end of job (UEL) with more after it: JobOutput, which every byte passes,
+// stops the job there, after what went out before it (a held job's header
+// comments, and its snippet where that came first).
 #include "Splice.h"
 
 #include <stdlib.h>
@@ -23,10 +28,11 @@
 #include "Exception.h"
 #include "HeldBytes.h"
 #include "InsertString.h"
+#include "JobOutput.h"
 
 typedef struct Splice {
     FILE* src;
-    FILE* dest;
+    JobOutput output;
     const JobInfo* job_info;
     char* insert_str;
     size_t size_of_insert_str;
@@ -51,16 +57,18 @@ typedef struct Block {
 enum SearchResult { SEARCH_FAILED, SEARCH_MARKER, SEARCH_NO_MARKER, SEARCH_DONE, SEARCH_GO_ON };
 
 static int searchPhase(Splice* splice);
-static int copyPhase(FILE* src, FILE* dest, char* buf_for_input);
+static int copyPhase(FILE* src, JobOutput* output, char* buf_for_input);
 static int spliceAfterFirstLine(Splice* splice);
 static int passOnUnchanged(Splice* splice);
 
 int spliceJob(FILE* src, FILE* dest, const JobInfo* job_info, size_t size_of_insert_str) {
-    Splice splice = {src, dest, job_info, nullptr, size_of_insert_str, nullptr, 0, 0, 0, {}};
+    Splice splice = {src, {}, job_info, nullptr, size_of_insert_str, nullptr, 0, 0, 0, {}};
     splice.insert_str = static_cast<char*>(malloc(size_of_insert_str));
     splice.buf_for_input = static_cast<char*>(malloc(INPUT_BLOCK_SIZE));
     splice.is_held_job = getJobType(job_info) != JOB_TYPE_NORMAL_PRINT;
     splice.asks_for_lock = asksForLock(&job_info->values);
+    // A Normal job prints in the open anyway, and may be PJL of its own.
+    startJobOutput(&splice.output, dest, splice.is_held_job || splice.asks_for_lock);
     initHeldBytes(&splice.held);
     int result = 1;
     int found;
@@ -73,24 +81,18 @@ int spliceJob(FILE* src, FILE* dest, const JobInfo* job_info, size_t size_of_ins
     else if (found == SEARCH_DONE && passOnUnchanged(&splice) != 0)
         result = 1;
     else
-        result = copyPhase(src, dest, splice.buf_for_input);
+        result = copyPhase(src, &splice.output, splice.buf_for_input);
+    if (result == 0) result = endOutput(&splice.output);
     releaseHeldBytes(&splice.held);
     free(splice.buf_for_input);
     free(splice.insert_str);
     return result;
 }
 
-// Writes one piece whole; 0 on success. A piece of no bytes writes nothing.
-static int writePiece(const char* piece, size_t length, FILE* dest) {
-    if (length == 0 || fwrite(piece, 1, length, dest) == length) return 0;
-    recordError(ERR_WRITE_OUTPUT);
-    return 1;
-}
-
 // Bytes before the marker: out at once for a Normal job, held back otherwise.
 static int writeBeforeMarker(Splice* splice, const char* piece, size_t length) {
     if (splice->is_held_job) return holdBytes(&splice->held, piece, length);
-    return writePiece(piece, length, splice->dest);
+    return writeOutput(&splice->output, piece, length);
 }
 
 // Reads up to count bytes; fewer only at the end of the input. 0 on success.
@@ -104,7 +106,7 @@ static int readBlock(char* block, size_t count, FILE* src, size_t* read_count) {
 }
 
 static int writeSnippet(Splice* splice) {
-    return writePiece(splice->insert_str, strlen(splice->insert_str), splice->dest);
+    return writeOutput(&splice->output, splice->insert_str, strlen(splice->insert_str));
 }
 
 // At the marker line: what was held, the bytes before the line, the snippet,
@@ -116,11 +118,11 @@ static int spliceAtMarker(Splice* splice, const Block* block, const char* head_o
     int built = getInsertStringWithLinefeed(splice->job_info, splice->insert_str,
                                             splice->size_of_insert_str, linefeed_code);
     if (built != 0 && splice->is_held_job) return 1;
-    if (writeHeldBytes(&splice->held, 0, splice->held.length, splice->dest) != 0 ||
-        writePiece(block->data, head_of_line - block->data, splice->dest) != 0)
+    if (writeHeldBytes(&splice->held, 0, splice->held.length, &splice->output) != 0 ||
+        writeOutput(&splice->output, block->data, head_of_line - block->data) != 0)
         return 1;
     if (built != 0 || writeSnippet(splice) != 0) return 1;
-    return writePiece(head_of_line, block->data + block->length - head_of_line, splice->dest);
+    return writeOutput(&splice->output, head_of_line, block->data + block->length - head_of_line);
 }
 
 // A marker line or a snippet that begins in the block's last bytes: the bytes
@@ -317,10 +319,10 @@ static int spliceAfterFirstLine(Splice* splice) {
     if (getInsertStringWithLinefeed(splice->job_info, splice->insert_str,
                                     splice->size_of_insert_str, held->first_line.found.code) != 0)
         return 1;
-    if (writeHeldBytes(held, 0, held->first_line.end, splice->dest) != 0 ||
+    if (writeHeldBytes(held, 0, held->first_line.end, &splice->output) != 0 ||
         writeSnippet(splice) != 0)
         return 1;
-    return writeHeldBytes(held, held->first_line.end, held->length, splice->dest);
+    return writeHeldBytes(held, held->first_line.end, held->length, &splice->output);
 }
 
 int discardJob(FILE* src) {
@@ -341,15 +343,15 @@ int discardJob(FILE* src) {
 // job's) goes on unchanged, and the rest follows as it comes. The first
 // scheduler's values stand.
 static int passOnUnchanged(Splice* splice) {
-    return writeHeldBytes(&splice->held, 0, splice->held.length, splice->dest);
+    return writeHeldBytes(&splice->held, 0, splice->held.length, &splice->output);
 }
 
 // After the marker (or the end of the input) the job is copied as it comes.
-static int copyPhase(FILE* src, FILE* dest, char* buf_for_input) {
+static int copyPhase(FILE* src, JobOutput* output, char* buf_for_input) {
     while (!feof(src)) {
         size_t bytes_read;
         if (readBlock(buf_for_input, INPUT_BLOCK_SIZE, src, &bytes_read) != 0) return 1;
-        if (writePiece(buf_for_input, bytes_read, dest) != 0) return 1;
+        if (writeOutput(output, buf_for_input, bytes_read) != 0) return 1;
     }
     return 0;
 }
