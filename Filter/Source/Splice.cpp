@@ -12,7 +12,7 @@
 // out, so a held job that fails sends nothing. A job whose first code is a
 // snippet of this filter's (a scheduler before this one ran the filter)
 // goes through unchanged, unless the job must be locked and that snippet
-// locks nothing.
+// locks nothing, or not with the PIN typed at printing.
 //
 // Nothing of a held job, nor of one that must be locked, goes out from a PJL
 // end of job (UEL) with more after it: JobOutput, which every byte passes,
@@ -161,27 +161,34 @@ static const char* nextCandidate(const Block* block, const char* after) {
 }
 
 // At a snippet the job carries: the request was made by the scheduler the job
-// came from, with the values its user chose there, and stands. A PIN typed at
-// printing here could not change it; such a job (held, as a PIN makes it)
-// stops rather than print without the lock its user gave the PIN for. So
-// does a job that must be locked and carries a request without a lock,
-// whoever wrote it: a copied request must not unlock a confidential job.
+// came from, with the values its user chose there, and stands. A job that
+// must be locked and carries a request without a lock stops, whoever wrote
+// it: a copied request must not unlock a confidential job. With a PIN typed
+// at printing (which asks for a lock) the request stands only where it
+// locks with that very PIN, as this filter wrote it for that job before (the
+// joblog backend passes a job's documents through again); any other the PIN
+// could not change, and the job stops rather than print without the lock
+// its user gave the PIN for.
 static int carriedSnippet(Splice* splice, const Block* block, int holds_lock) {
-    if (pinTypedAtPrinting(&splice->job_info->values)) {
-        recordError(ERR_PIN_AFTER_SNIPPET);
-        return SEARCH_FAILED;
-    }
     if (splice->asks_for_lock && !holds_lock) {
-        recordError(ERR_UNLOCKED_SNIPPET);
+        recordError(pinTypedAtPrinting(&splice->job_info->values) ? ERR_PIN_AFTER_SNIPPET
+                                                                  : ERR_UNLOCKED_SNIPPET);
         return SEARCH_FAILED;
     }
     return writeBeforeMarker(splice, block->data, block->length) != 0 ? SEARCH_FAILED : SEARCH_DONE;
 }
 
+// The password a carried lock must hold: the PIN typed at printing; NULL
+// (any) without one.
+static const char* carriedLockPassword(const JobInfo* job_info) {
+    return pinTypedAtPrinting(&job_info->values) ? job_info->values.auth_password : nullptr;
+}
+
 // Whether the job's first code, at `code`, is a snippet of this filter's, and
-// for a job that must be locked whether a lock request follows it. Told once
-// the block holds both whole or cannot hold more of them: a block that
-// begins at the snippet is full, and a lock request beyond it is none.
+// for a job that must be locked whether a lock request (with the PIN typed at
+// printing, where one was) follows it. Told once the block holds both whole
+// or cannot hold more of them: a block that begins at the snippet is full,
+// and a lock request beyond it is none.
 static int compareCarried(const Splice* splice, const Block* block, const char* code,
                           int* holds_lock) {
     const char* end_of_data = block->data + block->length - 1;
@@ -189,7 +196,8 @@ static int compareCarried(const Splice* splice, const Block* block, const char* 
     int comparison = compareWithSnippet(code, end_of_data, job_ends);
     *holds_lock = 0;
     if (comparison != COMPARE_MATCH || !splice->asks_for_lock) return comparison;
-    int lock = compareWithLockRequest(code, end_of_data, job_ends);
+    int lock =
+        compareWithLockRequest(code, end_of_data, job_ends, carriedLockPassword(splice->job_info));
     if (lock == COMPARE_PARTIAL && code != block->data) return COMPARE_PARTIAL;
     *holds_lock = lock == COMPARE_MATCH;
     return COMPARE_MATCH;

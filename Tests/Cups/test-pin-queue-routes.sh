@@ -5,10 +5,11 @@
 # playing a printer of this line) receives each job locked by its PIN, or
 # nothing. The routes: raw jobs (no filter of cupsd's runs for them), one
 # whose type CUPS cannot tell, a Job Log password with a type that takes
-# none, a job that carries a copied Job Log request, job-password's dialog
-# forms, and joblog-pin given closed descriptors and a NUL before the real
-# PIN; some jobs get their PIN only after a restart of the scheduler. The
-# wrapped backend is never handed the PIN.
+# none, a job that carries a copied Job Log request (locked by the PIN
+# given later, it stands), job-password's dialog forms, and joblog-pin given
+# closed descriptors and a NUL before the real PIN; some jobs get their PIN
+# only after a restart of the scheduler. The wrapped backend is never handed
+# the PIN.
 source "$(dirname "$0")/cups-test.sh"
 source "$here/../Gui/ordinary-user.sh"
 source "$here/locked-queue.sh"
@@ -29,7 +30,8 @@ printf 'Minutes of the meeting\n' | home_file minutes.txt
 # still find the PostScript in it.
 { head -c 5000 /dev/zero | tr '\0' '\1'; cat "$SAMPLE_PS"; } | home_file hidden.bin
 # The sample with a Job Log request of this filter's copied in ahead of its
-# prolog, stamped now: carol's user information alone, or with her lock.
+# prolog, stamped now: carol's user information alone, or with her lock by
+# the password given.
 earliest=$(minute_in "")
 copied_request() {
   local stamp
@@ -37,11 +39,12 @@ copied_request() {
   sed '/^%%BeginProlog/,$d' "$SAMPLE_PS"
   printf 'mark\n  (carol) (9999) (%s) {setuserinfo} stopped\ncleartomark\n' "$stamp"
   [ "$1" = unlocked ] ||
-    printf 'mark\n  (carol) (%s) (9999) {secureprint} stopped\ncleartomark\n' "$stamp"
+    printf 'mark\n  (carol) (%s) (%s) {secureprint} stopped\ncleartomark\n' "$stamp" "$2"
   sed -n '/^%%BeginProlog/,$p' "$SAMPLE_PS"
 }
 copied_request unlocked | home_file copied.ps
-copied_request locked | home_file copied-lock.ps
+copied_request locked 9999 | home_file copied-lock.ps
+copied_request locked "$PIN" | home_file copied-pin.ps
 
 # What the printer reports of a Locked Print job of USER with PASSWORD (and
 # USER-CODE), its lines joined by ";" for the table.
@@ -75,6 +78,7 @@ cases=(
   "a copied request, Locked Print asked for|-o com.zelvo.pm.JobType=LockedPrint -o com.zelvo.pm.Password=4711|copied.ps|-|nothing|processing-stopped|$unlocked"
   "a copied request, its PIN given later|-t copied|copied.ps|pin|nothing|processing-stopped|The job carries the Job Log request of the scheduler it came from; the PIN typed at printing cannot lock it"
   "a copied request with its lock|-o com.zelvo.pm.Password=4711|copied-lock.ps|-|$(locked carol 9999 9999)|completed|"
+  "a copied request locked by the PIN given later|-t copied-pin|copied-pin.ps|pin|$(locked carol "$PIN" 9999)|completed|"
   "job-password Not-Set|-o job-password=Not-Set|report.ps|pin|$(locked alice "$PIN")|completed|"
   "job-password Custom|-o job-password=Custom|report.ps|pin|$(locked alice "$PIN")|completed|"
   "job-password blank|-o job-password=\" \"|report.ps|pin|$(locked alice "$PIN")|completed|"
