@@ -5,7 +5,9 @@
 // filter's snippet at its first code, and a lock where the job must be
 // locked), or the documented error:
 // status 1 with nothing of a Normal job past the snippet's place, and nothing
-// at all of a held job. The error line is checked too.
+// at all of a held job; but a held job (or one that must be locked) with a
+// PJL end of job that has more after it goes out up to there and no further.
+// The error line is checked too.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -80,6 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(job_info != nullptr, "the job record is made");
 
     bool held = getJobType(job_info) != JOB_TYPE_NORMAL_PRINT;
+    // Where such a job's output stops; a Normal job's goes on.
+    size_t stop =
+        held || asksForLock(&job_info->values) ? splice_model::uelStop(job) : std::string::npos;
     // A job that must be locked goes through as it is only where the
     // snippet it carries locks it; otherwise nothing of it is written.
     bool carried = splice_model::carriesSnippet(job);
@@ -92,15 +97,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     InProcessSplice run = spliceInProcess(job_info, options, job);
     FUZZ_CHECK(run.result >= 0, "the streams open");
-    if (done) {
+    if (done && stop != std::string::npos) {
+        FUZZ_CHECK(
+            run.result == 1 && err_no == ERR_PJL_END_OF_JOB && run.out == job.substr(0, stop),
+            "a job that went through the filter before goes through up to a UEL");
+        checkErrorLine(job_info);
+    } else if (done) {
         FUZZ_CHECK(run.result == 0 && run.out == job,
                    "a job that went through the filter before goes through unchanged");
     } else if (unlocked) {
         FUZZ_CHECK(run.result == 1 && err_no == ERR_UNLOCKED_SNIPPET && run.out.empty(),
                    "a job that must be locked and carries a snippet without a lock is refused");
         checkErrorLine(job_info);
+    } else if (run.result == 1 && err_no == ERR_PJL_END_OF_JOB) {
+        FUZZ_CHECK(stop != std::string::npos && at != std::string::npos,
+                   "only a job that can go out stops at a UEL with more after it");
+        checkErrorLine(job_info);
+        // The snippet is built again below, which records nothing.
+        clearError();
+        if (stop < at)
+            FUZZ_CHECK(run.out == job.substr(0, stop), "no request goes out after a UEL");
+        else
+            checkSpliced(job_info, options, job.substr(0, stop), run, at, first_line_end);
     } else if (run.result == 0) {
         FUZZ_CHECK(err_no == 0, "a job that went out recorded no error");
+        FUZZ_CHECK(stop == std::string::npos, "no UEL with more after it went out");
         FUZZ_CHECK(at != std::string::npos || run.out == job,
                    "a job without a snippet is unchanged");
         if (at != std::string::npos) checkSpliced(job_info, options, job, run, at, first_line_end);

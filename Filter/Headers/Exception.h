@@ -22,6 +22,7 @@
 #define ERR_OUTPUT_CLOSED 12
 #define ERR_PIN_AFTER_SNIPPET 13
 #define ERR_UNLOCKED_SNIPPET 14
+#define ERR_PJL_END_OF_JOB 15
 
 extern int err_no;
 

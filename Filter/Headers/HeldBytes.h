@@ -8,6 +8,7 @@
 #include <stdio.h>
 
 #include "Buffer.h"
+#include "JobOutput.h"
 
 typedef struct HeldBytes {
     FILE* file;                 // NULL until the first byte is held
@@ -31,9 +32,10 @@ int holdBytes(HeldBytes* held, const char* bytes, size_t length);
 // line end held->first_line.found. Call once every byte is held.
 int canGoAfterFirstLine(HeldBytes* held);
 
-// Copies the held bytes from offset from up to offset to (excluded) to dest.
-// 0 on success; 1 with ERR_TEMP_FILE or ERR_WRITE_OUTPUT recorded.
-int writeHeldBytes(HeldBytes* held, unsigned long long from, unsigned long long to, FILE* dest);
+// Passes the held bytes from offset from up to offset to (excluded) on to
+// output. 0 on success; 1 with ERR_TEMP_FILE or writeOutput's error recorded.
+int writeHeldBytes(HeldBytes* held, unsigned long long from, unsigned long long to,
+                   JobOutput* output);
 
 void releaseHeldBytes(HeldBytes* held);
 

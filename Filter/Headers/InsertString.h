@@ -34,10 +34,12 @@ int compareWithSnippet(const char* at, const char* end_of_data, int job_ends);
 
 // Whether the snippet at `at` (one compareWithSnippet matches) goes on with a
 // request that locks the job: Locked Print's, or a stored job's with a
-// password that is not empty. COMPARE_MATCH when it does, COMPARE_MISMATCH
-// when what follows is anything else, COMPARE_PARTIAL when the bytes end
-// inside what may yet be one.
-int compareWithLockRequest(const char* at, const char* end_of_data, int job_ends);
+// password that is not empty, and with password NULL any such one, else
+// exactly that password as the snippet writes it (escaped). COMPARE_MATCH
+// when it does, COMPARE_MISMATCH when what follows is anything else,
+// COMPARE_PARTIAL when the bytes end inside what may yet be one.
+int compareWithLockRequest(const char* at, const char* end_of_data, int job_ends,
+                           const char* password);
 
 // The local time as 12 digits, year to minute, and a NUL.
 void getCurrentTime(char* current_time);

@@ -87,12 +87,10 @@ static void formatBadPassword(char* message, size_t size, const char* job_type_n
         snprintf(digits, sizeof(digits), "%d", max);
     else
         snprintf(digits, sizeof(digits), "%d to %d", min, max);
-    // A PIN typed at printing is named by where it was typed, not by the
-    // variable it came in.
-    const char* source = subjectOr(OPTION_PASSWORD);
-    if (strcmp(source, AUTH_PASSWORD) == 0) source = "The PIN typed at printing";
+    // (A PIN typed at printing that the model cannot take is none: the job
+    // waits for its PIN again.)
     snprintf(message, size, "%s must be %s digits for a %s job on this printer; print it again",
-             source, digits, job_type_name);
+             subjectOr(OPTION_PASSWORD), digits, job_type_name);
 }
 
 // What fills the %s of an error's message.
@@ -134,6 +132,10 @@ static const struct {
     {ERR_UNLOCKED_SNIPPET,
      "The job must be locked, but it carries a Job Log request without a lock; nothing was "
      "printed",
+     FILL_NOTHING, nullptr},
+    {ERR_PJL_END_OF_JOB,
+     "The job holds a PJL end of job (UEL) with more after it; nothing from there on was sent "
+     "to the printer",
      FILL_NOTHING, nullptr},
     {ERR_OUTPUT_CLOSED, "Cannot pass the job on: the filter's standard output is closed",
      FILL_NOTHING, nullptr},

@@ -74,7 +74,8 @@ int canGoAfterFirstLine(HeldBytes* held) {
            held->first_line.end != 0;
 }
 
-int writeHeldBytes(HeldBytes* held, unsigned long long from, unsigned long long to, FILE* dest) {
+int writeHeldBytes(HeldBytes* held, unsigned long long from, unsigned long long to,
+                   JobOutput* output) {
     if (from >= to) return 0;
     if (fflush(held->file) != 0 || fseeko(held->file, static_cast<off_t>(from), SEEK_SET) != 0) {
         recordErrorAbout(ERR_TEMP_FILE, temporaryDirectory());
@@ -86,10 +87,7 @@ int writeHeldBytes(HeldBytes* held, unsigned long long from, unsigned long long 
             recordErrorAbout(ERR_TEMP_FILE, temporaryDirectory());
             return 1;
         }
-        if (fwrite(held->copy_buffer, 1, count, dest) != count) {
-            recordError(ERR_WRITE_OUTPUT);
-            return 1;
-        }
+        if (writeOutput(output, held->copy_buffer, count) != 0) return 1;
         left -= count;
     }
     return 0;

@@ -97,22 +97,39 @@ static int appendBytes(SnippetWriter* writer, const char* bytes, size_t length) 
     return 1;
 }
 
-// Parentheses and backslashes are escaped so that no value can end its string
-// early; bytes outside printable ASCII become octal escapes so that no value
-// can start a line of its own.
+// One byte of a value as the snippet writes it, into escaped (5 bytes); its
+// length. Parentheses and backslashes are escaped so that no value can end
+// its string early; bytes outside printable ASCII become octal escapes so
+// that no value can start a line of its own.
+static size_t escapeByte(unsigned char c, char* escaped) {
+    int length;
+    if (c == '(' || c == ')' || c == '\\')
+        length = snprintf(escaped, 5, "\\%c", c);
+    else if (c < 0x20 || c > 0x7E)
+        length = snprintf(escaped, 5, "\\%03o", c);
+    else
+        length = snprintf(escaped, 5, "%c", c);
+    return static_cast<size_t>(length);
+}
+
 static int appendPostScriptString(SnippetWriter* writer, const char* text) {
     for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c != '\0'; ++c) {
         char escaped[5];
-        int length;
-        if (*c == '(' || *c == ')' || *c == '\\')
-            length = snprintf(escaped, sizeof(escaped), "\\%c", *c);
-        else if (*c < 0x20 || *c > 0x7E)
-            length = snprintf(escaped, sizeof(escaped), "\\%03o", *c);
-        else
-            length = snprintf(escaped, sizeof(escaped), "%c", *c);
-        if (!appendBytes(writer, escaped, static_cast<size_t>(length))) return 0;
+        if (!appendBytes(writer, escaped, escapeByte(*c, escaped))) return 0;
     }
     return 1;
+}
+
+// Whether the length bytes at value are text as the snippet writes it.
+static int holdsValue(const char* value, size_t length, const char* text) {
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c != '\0'; ++c) {
+        char escaped[5];
+        size_t escaped_length = escapeByte(*c, escaped);
+        if (escaped_length > length || memcmp(value, escaped, escaped_length) != 0) return 0;
+        value += escaped_length;
+        length -= escaped_length;
+    }
+    return length == 0;
 }
 
 // Appends the request with its slots filled. 1 when it was written whole.
@@ -253,16 +270,24 @@ static int readValue(SnippetReader* reader, char slot) {
     return slot != SLOT_STAMP || length == 12 ? COMPARE_MATCH : COMPARE_MISMATCH;
 }
 
-// Reads one request as appendRequest writes it; the password slot's length
-// goes to password_length.
-static int readRequest(SnippetReader* reader, const char* request, size_t* password_length) {
+// Where a request read back holds its password, as written.
+typedef struct WrittenValue {
+    const char* at;
+    size_t length;
+} WrittenValue;
+
+// Reads one request as appendRequest writes it; the password slot goes to
+// password.
+static int readRequest(SnippetReader* reader, const char* request, WrittenValue* password) {
     for (const char* p = request; *p != '\0'; ++p) {
         int read;
         if (p[0] == '%') {
             char slot = *++p;
             const char* value_start = reader->at;
             read = slot == SLOT_LINE_END ? readLineEnd(reader) : readValue(reader, slot);
-            if (slot == SLOT_PASSWORD) *password_length = reader->at - value_start;
+            if (slot == SLOT_PASSWORD)
+                *password =
+                    WrittenValue{value_start, static_cast<size_t>(reader->at - value_start)};
         } else if (readerPartial(reader)) {
             read = COMPARE_PARTIAL;
         } else {
@@ -275,23 +300,27 @@ static int readRequest(SnippetReader* reader, const char* request, size_t* passw
 
 int compareWithSnippet(const char* at, const char* end_of_data, int job_ends) {
     SnippetReader reader = {at, end_of_data, job_ends, nullptr};
-    size_t unused;
+    WrittenValue unused;
     return readRequest(&reader, USER_INFO_REQUEST, &unused);
 }
 
-int compareWithLockRequest(const char* at, const char* end_of_data, int job_ends) {
+int compareWithLockRequest(const char* at, const char* end_of_data, int job_ends,
+                           const char* password) {
     SnippetReader user_info = {at, end_of_data, job_ends, nullptr};
-    size_t unused;
+    WrittenValue unused;
     if (readRequest(&user_info, USER_INFO_REQUEST, &unused) != COMPARE_MATCH)
         return COMPARE_MISMATCH;
     int result = COMPARE_MISMATCH;
     for (const auto& hold : HOLD_REQUESTS) {
         if (!hasSlot(hold.request, SLOT_PASSWORD)) continue;
         SnippetReader reader = user_info;
-        size_t password_length = 0;
-        int read = readRequest(&reader, hold.request, &password_length);
-        // A request with an empty password locks nothing.
-        if (read == COMPARE_MATCH && password_length > 0) return COMPARE_MATCH;
+        WrittenValue written = {nullptr, 0};
+        int read = readRequest(&reader, hold.request, &written);
+        // A request with an empty password locks nothing. The value is told
+        // once the request is read whole, so a block's end changes nothing.
+        if (read == COMPARE_MATCH && written.length > 0 &&
+            (password == nullptr || holdsValue(written.at, written.length, password)))
+            return COMPARE_MATCH;
         if (read == COMPARE_PARTIAL) result = COMPARE_PARTIAL;
     }
     return result;

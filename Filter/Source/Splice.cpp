@@ -12,7 +12,12 @@
 // out, so a held job that fails sends nothing. A job whose first code is a
 // snippet of this filter's (a scheduler before this one ran the filter)
 // goes through unchanged, unless the job must be locked and that snippet
-// locks nothing.
+// locks nothing, or not with the PIN typed at printing.
+//
+// Nothing of a held job, nor of one that must be locked, goes out from a PJL
+// end of job (UEL) with more after it: JobOutput, which every byte passes,
+// stops the job there, after what went out before it (a held job's header
+// comments, and its snippet where that came first).
 #include "Splice.h"
 
 #include <stdlib.h>
@@ -23,10 +28,11 @@
 #include "Exception.h"
 #include "HeldBytes.h"
 #include "InsertString.h"
+#include "JobOutput.h"
 
 typedef struct Splice {
     FILE* src;
-    FILE* dest;
+    JobOutput output;
     const JobInfo* job_info;
     char* insert_str;
     size_t size_of_insert_str;
@@ -51,16 +57,18 @@ typedef struct Block {
 enum SearchResult { SEARCH_FAILED, SEARCH_MARKER, SEARCH_NO_MARKER, SEARCH_DONE, SEARCH_GO_ON };
 
 static int searchPhase(Splice* splice);
-static int copyPhase(FILE* src, FILE* dest, char* buf_for_input);
+static int copyPhase(FILE* src, JobOutput* output, char* buf_for_input);
 static int spliceAfterFirstLine(Splice* splice);
 static int passOnUnchanged(Splice* splice);
 
 int spliceJob(FILE* src, FILE* dest, const JobInfo* job_info, size_t size_of_insert_str) {
-    Splice splice = {src, dest, job_info, nullptr, size_of_insert_str, nullptr, 0, 0, 0, {}};
+    Splice splice = {src, {}, job_info, nullptr, size_of_insert_str, nullptr, 0, 0, 0, {}};
     splice.insert_str = static_cast<char*>(malloc(size_of_insert_str));
     splice.buf_for_input = static_cast<char*>(malloc(INPUT_BLOCK_SIZE));
     splice.is_held_job = getJobType(job_info) != JOB_TYPE_NORMAL_PRINT;
     splice.asks_for_lock = asksForLock(&job_info->values);
+    // A Normal job prints in the open anyway, and may be PJL of its own.
+    startJobOutput(&splice.output, dest, splice.is_held_job || splice.asks_for_lock);
     initHeldBytes(&splice.held);
     int result = 1;
     int found;
@@ -73,24 +81,18 @@ int spliceJob(FILE* src, FILE* dest, const JobInfo* job_info, size_t size_of_ins
     else if (found == SEARCH_DONE && passOnUnchanged(&splice) != 0)
         result = 1;
     else
-        result = copyPhase(src, dest, splice.buf_for_input);
+        result = copyPhase(src, &splice.output, splice.buf_for_input);
+    if (result == 0) result = endOutput(&splice.output);
     releaseHeldBytes(&splice.held);
     free(splice.buf_for_input);
     free(splice.insert_str);
     return result;
 }
 
-// Writes one piece whole; 0 on success. A piece of no bytes writes nothing.
-static int writePiece(const char* piece, size_t length, FILE* dest) {
-    if (length == 0 || fwrite(piece, 1, length, dest) == length) return 0;
-    recordError(ERR_WRITE_OUTPUT);
-    return 1;
-}
-
 // Bytes before the marker: out at once for a Normal job, held back otherwise.
 static int writeBeforeMarker(Splice* splice, const char* piece, size_t length) {
     if (splice->is_held_job) return holdBytes(&splice->held, piece, length);
-    return writePiece(piece, length, splice->dest);
+    return writeOutput(&splice->output, piece, length);
 }
 
 // Reads up to count bytes; fewer only at the end of the input. 0 on success.
@@ -104,7 +106,7 @@ static int readBlock(char* block, size_t count, FILE* src, size_t* read_count) {
 }
 
 static int writeSnippet(Splice* splice) {
-    return writePiece(splice->insert_str, strlen(splice->insert_str), splice->dest);
+    return writeOutput(&splice->output, splice->insert_str, strlen(splice->insert_str));
 }
 
 // At the marker line: what was held, the bytes before the line, the snippet,
@@ -116,11 +118,11 @@ static int spliceAtMarker(Splice* splice, const Block* block, const char* head_o
     int built = getInsertStringWithLinefeed(splice->job_info, splice->insert_str,
                                             splice->size_of_insert_str, linefeed_code);
     if (built != 0 && splice->is_held_job) return 1;
-    if (writeHeldBytes(&splice->held, 0, splice->held.length, splice->dest) != 0 ||
-        writePiece(block->data, head_of_line - block->data, splice->dest) != 0)
+    if (writeHeldBytes(&splice->held, 0, splice->held.length, &splice->output) != 0 ||
+        writeOutput(&splice->output, block->data, head_of_line - block->data) != 0)
         return 1;
     if (built != 0 || writeSnippet(splice) != 0) return 1;
-    return writePiece(head_of_line, block->data + block->length - head_of_line, splice->dest);
+    return writeOutput(&splice->output, head_of_line, block->data + block->length - head_of_line);
 }
 
 // A marker line or a snippet that begins in the block's last bytes: the bytes
@@ -159,27 +161,34 @@ static const char* nextCandidate(const Block* block, const char* after) {
 }
 
 // At a snippet the job carries: the request was made by the scheduler the job
-// came from, with the values its user chose there, and stands. A PIN typed at
-// printing here could not change it; such a job (held, as a PIN makes it)
-// stops rather than print without the lock its user gave the PIN for. So
-// does a job that must be locked and carries a request without a lock,
-// whoever wrote it: a copied request must not unlock a confidential job.
+// came from, with the values its user chose there, and stands. A job that
+// must be locked and carries a request without a lock stops, whoever wrote
+// it: a copied request must not unlock a confidential job. With a PIN typed
+// at printing (which asks for a lock) the request stands only where it
+// locks with that very PIN, as this filter wrote it for that job before (the
+// joblog backend passes a job's documents through again); any other the PIN
+// could not change, and the job stops rather than print without the lock
+// its user gave the PIN for.
 static int carriedSnippet(Splice* splice, const Block* block, int holds_lock) {
-    if (pinTypedAtPrinting(&splice->job_info->values)) {
-        recordError(ERR_PIN_AFTER_SNIPPET);
-        return SEARCH_FAILED;
-    }
     if (splice->asks_for_lock && !holds_lock) {
-        recordError(ERR_UNLOCKED_SNIPPET);
+        recordError(pinTypedAtPrinting(&splice->job_info->values) ? ERR_PIN_AFTER_SNIPPET
+                                                                  : ERR_UNLOCKED_SNIPPET);
         return SEARCH_FAILED;
     }
     return writeBeforeMarker(splice, block->data, block->length) != 0 ? SEARCH_FAILED : SEARCH_DONE;
 }
 
+// The password a carried lock must hold: the PIN typed at printing; NULL
+// (any) without one.
+static const char* carriedLockPassword(const JobInfo* job_info) {
+    return pinTypedAtPrinting(&job_info->values) ? job_info->values.auth_password : nullptr;
+}
+
 // Whether the job's first code, at `code`, is a snippet of this filter's, and
-// for a job that must be locked whether a lock request follows it. Told once
-// the block holds both whole or cannot hold more of them: a block that
-// begins at the snippet is full, and a lock request beyond it is none.
+// for a job that must be locked whether a lock request (with the PIN typed at
+// printing, where one was) follows it. Told once the block holds both whole
+// or cannot hold more of them: a block that begins at the snippet is full,
+// and a lock request beyond it is none.
 static int compareCarried(const Splice* splice, const Block* block, const char* code,
                           int* holds_lock) {
     const char* end_of_data = block->data + block->length - 1;
@@ -187,7 +196,8 @@ static int compareCarried(const Splice* splice, const Block* block, const char* 
     int comparison = compareWithSnippet(code, end_of_data, job_ends);
     *holds_lock = 0;
     if (comparison != COMPARE_MATCH || !splice->asks_for_lock) return comparison;
-    int lock = compareWithLockRequest(code, end_of_data, job_ends);
+    int lock =
+        compareWithLockRequest(code, end_of_data, job_ends, carriedLockPassword(splice->job_info));
     if (lock == COMPARE_PARTIAL && code != block->data) return COMPARE_PARTIAL;
     *holds_lock = lock == COMPARE_MATCH;
     return COMPARE_MATCH;
@@ -317,10 +327,10 @@ static int spliceAfterFirstLine(Splice* splice) {
     if (getInsertStringWithLinefeed(splice->job_info, splice->insert_str,
                                     splice->size_of_insert_str, held->first_line.found.code) != 0)
         return 1;
-    if (writeHeldBytes(held, 0, held->first_line.end, splice->dest) != 0 ||
+    if (writeHeldBytes(held, 0, held->first_line.end, &splice->output) != 0 ||
         writeSnippet(splice) != 0)
         return 1;
-    return writeHeldBytes(held, held->first_line.end, held->length, splice->dest);
+    return writeHeldBytes(held, held->first_line.end, held->length, &splice->output);
 }
 
 int discardJob(FILE* src) {
@@ -341,15 +351,15 @@ int discardJob(FILE* src) {
 // job's) goes on unchanged, and the rest follows as it comes. The first
 // scheduler's values stand.
 static int passOnUnchanged(Splice* splice) {
-    return writeHeldBytes(&splice->held, 0, splice->held.length, splice->dest);
+    return writeHeldBytes(&splice->held, 0, splice->held.length, &splice->output);
 }
 
 // After the marker (or the end of the input) the job is copied as it comes.
-static int copyPhase(FILE* src, FILE* dest, char* buf_for_input) {
+static int copyPhase(FILE* src, JobOutput* output, char* buf_for_input) {
     while (!feof(src)) {
         size_t bytes_read;
         if (readBlock(buf_for_input, INPUT_BLOCK_SIZE, src, &bytes_read) != 0) return 1;
-        if (writePiece(buf_for_input, bytes_read, dest) != 0) return 1;
+        if (writeOutput(output, buf_for_input, bytes_read) != 0) return 1;
     }
     return 0;
 }

@@ -117,6 +117,14 @@ std::vector<ErrorCase> errorCases() {
          "ERROR: The job must be locked, but it carries a Job Log request without a lock; nothing "
          "was printed",
          ""},
+        // Comments before the UEL may go out; the lock, which comes after
+        // them, may not.
+        {"a PJL end of job with more after it in a held job",
+         {"com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=u com.zelvo.pm.Password=98765",
+          "%!PS\n%%Title: (\x1b%-12345X@PJL)\n%%BeginProlog\nshowpage\n"},
+         "ERROR: The job holds a PJL end of job (UEL) with more after it; nothing from there on "
+         "was sent to the printer",
+         "%!PS\n%%Title: ("},
         {"write to a full device",
          {"", kJob},
          "ERROR: Cannot pass the job on to the printer's backend: No space left on device",

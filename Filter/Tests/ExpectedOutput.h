@@ -66,6 +66,12 @@ inline const std::string kUnlockedSnippet =
     "ERROR: The job must be locked, but it carries a Job Log request without a lock; nothing was "
     "printed\n";
 
+// The error line of a held job, or one that must be locked, that holds a PJL
+// end of job with more after it.
+inline const std::string kPjlEndOfJob =
+    "ERROR: The job holds a PJL end of job (UEL) with more after it; nothing from there on was "
+    "sent to the printer\n";
+
 // The 12-digit stamp of the wall clock in a POSIX TZ zone at time `at`.
 inline std::string stampIn(const std::string& zone, time_t at) {
     const char* saved = getenv("TZ");

@@ -1,5 +1,6 @@
 // The built filter driven as CUPS drives it: the splice at every block
-// boundary that matters, line endings, failures and the client's time zone.
+// boundary that matters, line endings, a PJL end of job in a held job,
+// failures and the client's time zone.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -197,6 +198,133 @@ TEST(FilterRun, FalsePartialMarkerAcrossBlocksIsNotSpliced) {
     std::string before = filler(4096 - 7) + "%%BeginPage: 1 1\n" + filler(300);
     std::string after = std::string(kMarker) + "\n";
     EXPECT_EQ(splicedOutput(before + after), before + snippet("\n") + after);
+}
+
+// A PJL end of job (UEL) ends the job on the printer wherever it stands:
+// what follows it would print outside the lock. A held job, or one that
+// must be locked, goes out up to the UEL, the UEL's bytes not at all; one
+// that ends the job goes out whole, as drivers end jobs so.
+const std::string kUel = "\x1b%-12345X";
+// Where a case's expected output has the job's snippet.
+const std::string kSnippetHere = "{SNIPPET}";
+
+struct UelCase {
+    std::string name;
+    std::string sent;  // the job as far as it goes out, kSnippetHere where the snippet goes
+    std::string rest;  // the job from there on, which must not go out; "" for none
+    std::string snippet;
+    std::string options =
+        "com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=alice "
+        "com.zelvo.pm.Password=1234";
+    std::vector<std::string> env = {};
+};
+
+// sent, then filler that puts `tail` right before offset `offset` of the job.
+std::string padTo(const std::string& sent, size_t offset, const std::string& tail) {
+    size_t job_bytes =
+        sent.size() - (sent.find(kSnippetHere) != std::string::npos ? kSnippetHere.size() : 0);
+    return sent + filler(offset - job_bytes - tail.size()) + tail;
+}
+
+std::vector<UelCase> uelCases() {
+    const std::string locked = expectedSnippet("Locked Print", {"alice", "", "1234", ""}, "\n");
+    const std::string head = "%!PS\n";
+    const std::string spliced = head + kSnippetHere + kMarker + "\n";
+    // The printer's next job, outside the lock.
+    const std::string next_job =
+        "@PJL JOB\n@PJL ENTER LANGUAGE=POSTSCRIPT\n%!PS\n72 700 moveto (SECRET) show showpage\n";
+    // Held back until the marker comes: comments only.
+    const std::string header_rest = kUel + ")\n%%EndComments\n" + kMarker + "\nshowpage\n";
+    const std::string in_comment = "%%Title: (";
+    const std::string in_string = "0 0 moveto (";
+    std::vector<UelCase> cases = {
+        {"in the held header", head + in_comment, header_rest, locked},
+        {"in the held header's second block", padTo(head, 8192 - 5, in_comment), header_rest,
+         locked},
+        {"right after the marker line", spliced, kUel + next_job, locked},
+        {"right after the snippet, in a job without a marker", head + kSnippetHere, kUel + next_job,
+         locked},
+        {"in the second block's string", padTo(spliced, 8192 - 5, in_string), kUel + next_job,
+         locked},
+        {"followed by one byte", spliced + "showpage\n", kUel + "\n", locked},
+        {"followed by one byte, in the next block", padTo(spliced, 4096 - 9, ""), kUel + "\n",
+         locked},
+        {"after an ESC of its own", spliced + "\x1b", kUel + next_job, locked},
+        {"two UELs", spliced + "showpage\n", kUel + kUel, locked},
+        {"two UELs apart", spliced, kUel + next_job + kUel, locked},
+        // As drivers end jobs, and bytes that are no UEL.
+        {"the last 9 bytes", spliced + "showpage\n" + kUel, "", locked},
+        {"the last 9 bytes, the first block's last", padTo(spliced, 4096 - 9, "") + kUel, "",
+         locked},
+        {"the last 9 bytes, across the first block's end", padTo(spliced, 4096 - 4, "") + kUel, "",
+         locked},
+        {"a UEL cut short at the job's end", spliced + "showpage\n" + kUel.substr(0, 8), "",
+         locked},
+        {"a UEL cut short, then more",
+         spliced + "(" + kUel.substr(0, 5) + ") show\n" + kUel.substr(0, 8) + "Y\n", "", locked},
+        {"a UEL cut short across the first block's end, then more",
+         padTo(spliced, 4096 - 4, "") + kUel.substr(0, 8) + "Y", "", locked},
+        // Held without a lock; locked by its queue.
+        {"a Sample Print job", spliced, kUel + next_job,
+         expectedSnippet("Sample Print", {"alice", "", "", ""}, "\n"),
+         "com.zelvo.pm.JobType=SamplePrint com.zelvo.pm.UserID=alice"},
+        {"on a queue that asks for the PIN, typed at printing",
+         spliced,
+         kUel + next_job,
+         expectedSnippet("Locked Print", {"alice", "", "2580", ""}, "\n"),
+         "",
+         {"DEVICE_URI=joblog:socket://printer.example", "AUTH_INFO_REQUIRED=password",
+          "AUTH_PASSWORD=2580"}},
+        {"on a queue that asks for the PIN, the job's own password",
+         spliced,
+         kUel + next_job,
+         expectedSnippet("Locked Print", {"alice", "", "4711", ""}, "\n"),
+         "com.zelvo.pm.Password=4711",
+         {"DEVICE_URI=joblog:socket://printer.example", "AUTH_INFO_REQUIRED=password"}},
+        // Printed in the open anyway, and may be PJL of its own.
+        {"a Normal job", spliced + kUel + next_job, "",
+         expectedSnippet("Normal", {"alice", "", "", ""}, "\n"), kNormalOptions},
+        {"a Normal job without a marker", head + kUel + next_job, "", "", kNormalOptions},
+    };
+    // Cut by the end of a block, of the held header or of the job's body,
+    // at each of its bytes.
+    for (size_t k = 0; k <= 9; ++k) {
+        const std::string at = "at 4096-" + std::to_string(k);
+        cases.push_back(
+            {"in the held header " + at, padTo(head, 4096 - k, in_comment), header_rest, locked});
+        cases.push_back(
+            {"in a string " + at, padTo(spliced, 4096 - k, in_string), kUel + next_job, locked});
+    }
+    // A job that went through the filter before goes on as it came, up to
+    // the UEL.
+    std::string carried = locked;
+    for (size_t at; (at = carried.find("STAMP")) != std::string::npos;)
+        carried.replace(at, 5, "202401010000");
+    cases.push_back(
+        {"a job that carries its lock", head + carried + kMarker + "\n", kUel + next_job, ""});
+    return cases;
+}
+
+TEST(FilterRun, AHeldJobStopsAtAPjlEndOfJobWithMoreAfterIt) {
+    for (const UelCase& c : uelCases()) {
+        SCOPED_TRACE(c.name);
+        std::string job = c.sent + c.rest;
+        std::string expected = c.sent;
+        size_t at = c.sent.find(kSnippetHere);
+        if (at != std::string::npos) {
+            job.erase(at, kSnippetHere.size());
+            expected.replace(at, kSnippetHere.size(), c.snippet);
+        }
+        FilterRun run{c.options, job};
+        run.env = c.env;
+        FilterResult result = runFilter(run);
+        EXPECT_EQ(result.status, c.rest.empty() ? 0 : 1);
+        EXPECT_EQ(result.err, c.rest.empty() ? "" : kPjlEndOfJob);
+        EXPECT_TRUE(withoutTimeStamps(result.out) == withoutTimeStamps(expected))
+            << testing::PrintToString(withoutTimeStamps(result.out).substr(0, 400)) << "\n...\n"
+            << testing::PrintToString(
+                   result.out.substr(std::max<size_t>(result.out.size(), 80) - 80));
+    }
 }
 
 TEST(FilterRun, ReadsTheJobFromTheFileArgument) {

@@ -344,6 +344,78 @@ TEST(HeldJob, ALockRequestIsReadWholeAcrossBlocks) {
     EXPECT_EQ(result.out, "");
 }
 
+// The joblog backend passes a job of many documents through the filter
+// again, the first document filtered by the queue's own filters with the
+// PIN typed at printing: that request stands, byte for byte. Any other one
+// the PIN could not change: the job stops rather than print without it.
+TEST(HeldJob, ACarriedLockStandsWithThePinTypedAtPrintingOnly) {
+    const std::string pin_error =
+        "ERROR: The job carries the Job Log request of the scheduler it came from; the PIN typed "
+        "at printing cannot lock it\n";
+    const auto carried = [](const char* type, const std::string& password,
+                            const std::string& lf = "\n") {
+        std::string snippet = expectedSnippet(type, {"alice", "", password, "f"}, lf);
+        for (size_t at; (at = snippet.find("STAMP")) != std::string::npos;)
+            snippet.replace(at, 5, "202401010000");
+        return snippet;
+    };
+    const std::string head = "%!PS-Adobe-3.0\n%%Title: q3\n";
+    // A job whose lock's password the first block's end cuts after two
+    // digits.
+    const std::string lock = carried("Locked Print", "2580");
+    const size_t password_at = lock.find("(2580)") + 1;
+    const std::string cut =
+        head + "%" + std::string(4096 - 2 - password_at - head.size() - 2, 'c') + "\n";
+    const struct {
+        const char* name;
+        std::string before;  // the job up to its snippet
+        std::string snippet;
+        std::string pin;  // typed at printing
+        bool stands;
+    } cases[] = {
+        {"Locked Print, the same PIN", head, lock, "2580", true},
+        {"Locked Print with CR LF, the same PIN", head, carried("Locked Print", "2580", "\r\n"),
+         "2580", true},
+        {"Document Server, the same PIN", head, carried("Document Server", "2580"), "2580", true},
+        {"Saved Print, the same PIN", head, carried("Saved Print", "2580"), "2580", true},
+        {"Save Document Print, the same PIN", head, carried("Save Document Print", "2580"), "2580",
+         true},
+        {"the same PIN across a block's end", cut, lock, "2580", true},
+        {"another PIN", head, lock, "2581", false},
+        {"another PIN across a block's end", cut, lock, "2581", false},
+        {"the PIN's first digits", head, lock, "258", false},
+        {"a digit more", head, lock, "25800", false},
+        {"user information alone", head, carried("Normal", ""), "2580", false},
+        {"Sample Print", head, carried("Sample Print", ""), "2580", false},
+        {"Saved Print without a password", head, carried("Saved Print", ""), "2580", false},
+        // Without a PPD the model takes any PIN; it stands as the snippet
+        // writes it, escaped, and only so.
+        {"a PIN the escaping changes", head, carried("Locked Print", "1\\(2\\)\\\\3\\301"),
+         "1(2)\\3\xc1", true},
+        {"a PIN that is another's escaped form", head,
+         carried("Locked Print", "1\\(2\\)\\\\3\\301"), "1\\(2\\)\\\\3\\301", false},
+        {"a digit written as an escape", head, carried("Locked Print", "\\062580"), "2580", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string job = c.before + c.snippet + "%%BeginProlog\n" + kSecretPage + "\n";
+        FilterRun run{"", job};
+        run.env = {"DEVICE_URI=joblog:socket://printer.example",
+                   "AUTH_INFO_REQUIRED=username,password", "AUTH_USERNAME=alice",
+                   "AUTH_PASSWORD=" + c.pin};
+        FilterResult result = runFilter(run);
+        if (c.stands) {
+            EXPECT_EQ(result.status, 0) << result.err;
+            EXPECT_EQ(result.err, "");
+            EXPECT_TRUE(result.out == job) << testing::PrintToString(result.out.substr(0, 300));
+        } else {
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.err, pin_error);
+            EXPECT_EQ(result.out, "");
+        }
+    }
+}
+
 TEST(HeldJob, AnUnknownJobTypeIsNamed) {
     const std::string job = "%!PS\n%%BeginProlog\nshowpage\n";
     const struct {

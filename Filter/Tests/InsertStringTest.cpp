@@ -215,16 +215,57 @@ TEST_F(InsertStringTest, LockRequestsAreKnownAsTheFilterWritesThem) {
                              block);
             ASSERT_EQ(snippet.result, 0);
             const std::string job = snippet.text + block;
-            EXPECT_EQ(compareWithLockRequest(job.data(), &job.back(), 1), c.expected);
+            EXPECT_EQ(compareWithLockRequest(job.data(), &job.back(), 1, nullptr), c.expected);
+            EXPECT_EQ(compareWithLockRequest(job.data(), &job.back(), 1, c.password), c.expected);
             if (c.expected != COMPARE_MATCH) continue;
+            // Asked for one password, a lock with any other is none.
+            for (const std::string other : {"123", "12345", "1235", "0234"})
+                EXPECT_EQ(compareWithLockRequest(job.data(), &job.back(), 1, other.c_str()),
+                          COMPARE_MISMATCH)
+                    << other;
             // Cut anywhere inside its lock request, it may yet be one.
             size_t lock = snippet.text.find("cleartomark") + 11 + strlen(ending.bytes);
-            for (size_t cut = lock + 1; cut < snippet.text.size(); ++cut)
-                ASSERT_EQ(compareWithLockRequest(job.data(), job.data() + cut - 1, 0),
+            for (size_t cut = lock + 1; cut < snippet.text.size(); ++cut) {
+                ASSERT_EQ(compareWithLockRequest(job.data(), job.data() + cut - 1, 0, nullptr),
                           COMPARE_PARTIAL)
                     << "cut at " << cut;
+                ASSERT_EQ(compareWithLockRequest(job.data(), job.data() + cut - 1, 0, "1234"),
+                          COMPARE_PARTIAL)
+                    << "cut at " << cut;
+            }
         }
     }
+}
+
+// A password is compared as the snippet writes it: every byte that the
+// escaping changes must stand escaped, and only so.
+TEST_F(InsertStringTest, ALockHoldsThePasswordInItsEscapedForm) {
+    const std::string password = "1(2)\\3\xc1 4";  // 1(2)\3, a byte of 0xC1, a blank, 4
+    const std::string escaped = "1\\(2\\)\\\\3\\301 4";
+    const std::string lock =
+        "mark\n  (alice) (202612131200) (" + escaped + ") {secureprint} stopped\ncleartomark\n";
+    const std::string job =
+        "mark\n  (alice) () (202612131200) {setuserinfo} stopped\ncleartomark\n" + lock;
+    const struct {
+        std::string asked;
+        int expected;
+    } cases[] = {
+        {password, COMPARE_MATCH},
+        {escaped, COMPARE_MISMATCH},  // its escaped form, taken for a PIN, is another PIN
+        {password.substr(0, password.size() - 1), COMPARE_MISMATCH},
+        {password + "4", COMPARE_MISMATCH},
+        {"1(2)\\3\xc2 4", COMPARE_MISMATCH},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.asked));
+        EXPECT_EQ(compareWithLockRequest(job.data(), &job.back(), 1, c.asked.c_str()), c.expected);
+    }
+    // The filter itself writes the password so.
+    Snippet snippet = buildSnippet(
+        "com.zelvo.pm.JobType=LockedPrint com.zelvo.pm.UserID=alice com.zelvo.pm.Password='1(2)"
+        "\\\\3\xc1 4'");
+    ASSERT_EQ(snippet.result, 0);
+    EXPECT_NE(snippet.text.find("(" + escaped + ")"), std::string::npos) << snippet.text;
 }
 
 TEST_F(InsertStringTest, NothingElseIsTakenForASnippet) {

@@ -187,6 +187,19 @@ inline bool carriesLock(const std::string& job) {
     return lock > 0 && wholeWithinABlock(job, code, user_info + lock);
 }
 
+// A PJL printer ends the job at a UEL wherever it stands.
+inline const std::string kUel = "\x1b%-12345X";
+
+// Where the output of a held job (or one that must be locked) stops: at the
+// job's first UEL when anything follows it; npos when none does. No snippet
+// can make or break a UEL (it holds no ESC, and goes in after a line end), so
+// the output is cut at the same byte of the job: a snippet that goes in
+// before that byte goes out, one after it does not.
+inline size_t uelStop(const std::string& job) {
+    size_t at = job.find(kUel);
+    return at != std::string::npos && at + kUel.size() < job.size() ? at : std::string::npos;
+}
+
 // Where the snippet goes in a held job (every type but Normal): in front of
 // the marker when only comments and blank lines come before it; otherwise
 // after a first line that begins "%!". npos when the job cannot be held: then

@@ -1,6 +1,7 @@
 // Randomized jobs through the built filter, against a whole-input model of
 // where the snippet belongs: the output is the job with the snippet inserted
-// at most once, in front of the first marker found at a comparison point.
+// at most once, in front of the first marker found at a comparison point;
+// a held job's ends in front of a PJL end of job with more after it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +21,9 @@ using splice_model::carriesSnippet;
 using splice_model::firstLine;
 using splice_model::heldSplicePoint;
 using splice_model::kMarker;
+using splice_model::kUel;
 using splice_model::splicePoint;
+using splice_model::uelStop;
 
 const SnippetValues kAlice = {"alice", "", "", ""};
 
@@ -51,7 +54,13 @@ std::string randomJob(std::mt19937& random) {
         // first code went through the filter before.
         "mark\n  (a) () (202612131200) {setuserinfo} stopped\ncleartomark\n",
         "mark\r  (b\\)) (1) (202612131200) {setuserinfo} stopped\rcleartomark\r",
+        // A PJL end of job, whole, with the printer's next job, or cut short.
+        kUel,
+        kUel + "@PJL JOB\n",
+        kUel.substr(0, 5),
+        "\x1b",
     };
+    const size_t first_uel_piece = pieces.size() - 4;
     std::uniform_int_distribution<size_t> piece(0, pieces.size());
     std::uniform_int_distribution<size_t> count(0, 60);
     std::uniform_int_distribution<size_t> filler_length(1, 4200);
@@ -65,6 +74,8 @@ std::string randomJob(std::mt19937& random) {
         // Markers are rare, so that jobs without one and jobs with one deep
         // inside are both common.
         if (which == 0 && random() % 4 != 0) which = 4;
+        // So are UELs, so that most held jobs go out whole.
+        if (which >= first_uel_piece && which < pieces.size() && random() % 8 != 0) which = 9;
         job += which == pieces.size() ? std::string(filler_length(random), 'f') : pieces[which];
     }
     return job;
@@ -120,9 +131,16 @@ TEST(SpliceRandom, HeldJobsNeverGoOutWithoutTheirRequest) {
 
         err_no = 0;
         InProcessSplice result = spliceInProcess(job_info.get(), options, job);
+        // What goes out of a job that goes out at all: up to a UEL with more
+        // after it, with the error that says so.
+        size_t stop = uelStop(job);
+        const std::string sent = job.substr(0, stop);
+        const int status = stop == std::string::npos ? 0 : 1;
+        const int error = stop == std::string::npos ? 0 : ERR_PJL_END_OF_JOB;
         if (carriesSnippet(job)) {
-            ASSERT_EQ(result.result, 0) << "error " << err_no;
-            ASSERT_EQ(result.out, job) << "a job that went through the filter before changed";
+            ASSERT_EQ(result.result, status) << "error " << err_no;
+            ASSERT_EQ(err_no, error);
+            ASSERT_EQ(result.out, sent) << "a job that went through the filter before changed";
             continue;
         }
         size_t at = heldSplicePoint(job);
@@ -132,15 +150,18 @@ TEST(SpliceRandom, HeldJobsNeverGoOutWithoutTheirRequest) {
             ASSERT_EQ(err_no, ERR_NOT_HOLDABLE);
             continue;
         }
-        ASSERT_EQ(result.result, 0) << "error " << err_no;
+        ASSERT_EQ(result.result, status) << "error " << err_no;
+        ASSERT_EQ(err_no, error);
         const std::string& out = result.out;
-        if (splicePoint(job) == at) {
-            expectSplicedAt(job, out, at,
+        if (stop < at) {
+            ASSERT_EQ(out, sent) << "the request went out after a UEL";
+        } else if (splicePoint(job) == at) {
+            expectSplicedAt(sent, out, at,
                             {sampleSnippet("\n"), sampleSnippet("\r"), sampleSnippet("\r\n")});
         } else {
             std::string line_end;
             firstLine(job, &line_end);
-            expectSplicedAt(job, out, at, {sampleSnippet(line_end)});
+            expectSplicedAt(sent, out, at, {sampleSnippet(line_end)});
         }
     }
 }

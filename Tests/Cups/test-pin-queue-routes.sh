@@ -5,10 +5,11 @@
 # playing a printer of this line) receives each job locked by its PIN, or
 # nothing. The routes: raw jobs (no filter of cupsd's runs for them), one
 # whose type CUPS cannot tell, a Job Log password with a type that takes
-# none, a job that carries a copied Job Log request, job-password's dialog
-# forms, and joblog-pin given closed descriptors and a NUL before the real
-# PIN; some jobs get their PIN only after a restart of the scheduler. The
-# wrapped backend is never handed the PIN.
+# none, a job that carries a copied Job Log request (locked by the PIN
+# given later, it stands), one that holds a PJL end of job with a page after
+# it, job-password's dialog forms, and joblog-pin given closed descriptors
+# and a NUL before the real PIN; some jobs get their PIN only after a
+# restart of the scheduler. The wrapped backend is never handed the PIN.
 source "$(dirname "$0")/cups-test.sh"
 source "$here/../Gui/ordinary-user.sh"
 source "$here/locked-queue.sh"
@@ -29,7 +30,8 @@ printf 'Minutes of the meeting\n' | home_file minutes.txt
 # still find the PostScript in it.
 { head -c 5000 /dev/zero | tr '\0' '\1'; cat "$SAMPLE_PS"; } | home_file hidden.bin
 # The sample with a Job Log request of this filter's copied in ahead of its
-# prolog, stamped now: carol's user information alone, or with her lock.
+# prolog, stamped now: carol's user information alone, or with her lock by
+# the password given.
 earliest=$(minute_in "")
 copied_request() {
   local stamp
@@ -37,11 +39,21 @@ copied_request() {
   sed '/^%%BeginProlog/,$d' "$SAMPLE_PS"
   printf 'mark\n  (carol) (9999) (%s) {setuserinfo} stopped\ncleartomark\n' "$stamp"
   [ "$1" = unlocked ] ||
-    printf 'mark\n  (carol) (%s) (9999) {secureprint} stopped\ncleartomark\n' "$stamp"
+    printf 'mark\n  (carol) (%s) (%s) {secureprint} stopped\ncleartomark\n' "$stamp" "$2"
   sed -n '/^%%BeginProlog/,$p' "$SAMPLE_PS"
 }
 copied_request unlocked | home_file copied.ps
-copied_request locked | home_file copied-lock.ps
+copied_request locked 9999 | home_file copied-lock.ps
+copied_request locked "$PIN" | home_file copied-pin.ps
+# The sample's prolog, then a PJL end of job (UEL) and a page: a PJL printer
+# would print that page as a job of its own, outside the lock. No printer
+# may receive the UEL, nor anything after it.
+uel=$'\e%-12345X'
+after_uel="(Printed outside the lock)"
+{
+  sed '/^%%EndProlog/q' "$SAMPLE_PS"
+  printf '%s@PJL JOB\n%%%%Page: 1 1\n%s 72 720 title\nshowpage\n%%%%EOF\n' "$uel" "$after_uel"
+} | home_file uel.ps
 
 # What the printer reports of a Locked Print job of USER with PASSWORD (and
 # USER-CODE), its lines joined by ";" for the table.
@@ -52,6 +64,7 @@ locked() {
 }
 not_holdable="A Locked Print job must be PostScript with a first line beginning %! to be held; nothing was printed"
 unlocked="The job must be locked, but it carries a Job Log request without a lock; nothing was printed"
+pjl_end="The job holds a PJL end of job (UEL) with more after it; nothing from there on was sent to the printer"
 
 # Name | how it is printed: lp's options, or "auth-info" (Print-Job with the
 # PIN, as GTK's prompt sends it) and the document format | document | how
@@ -75,6 +88,9 @@ cases=(
   "a copied request, Locked Print asked for|-o com.zelvo.pm.JobType=LockedPrint -o com.zelvo.pm.Password=4711|copied.ps|-|nothing|processing-stopped|$unlocked"
   "a copied request, its PIN given later|-t copied|copied.ps|pin|nothing|processing-stopped|The job carries the Job Log request of the scheduler it came from; the PIN typed at printing cannot lock it"
   "a copied request with its lock|-o com.zelvo.pm.Password=4711|copied-lock.ps|-|$(locked carol 9999 9999)|completed|"
+  "a copied request locked by the PIN given later|-t copied-pin|copied-pin.ps|pin|$(locked carol "$PIN" 9999)|completed|"
+  "a PJL end of job, its PIN given later|-t uel|uel.ps|pin|$(locked alice "$PIN")|processing-stopped|$pjl_end"
+  "raw, a PJL end of job, its PIN given later|-o raw|uel.ps|pin|$(locked alice "$PIN")|canceled|$pjl_end"
   "job-password Not-Set|-o job-password=Not-Set|report.ps|pin|$(locked alice "$PIN")|completed|"
   "job-password Custom|-o job-password=Custom|report.ps|pin|$(locked alice "$PIN")|completed|"
   "job-password blank|-o job-password=\" \"|report.ps|pin|$(locked alice "$PIN")|completed|"
@@ -177,6 +193,8 @@ check_case() {
   [ ! -e "$auth" ] || check_eq "$name: the PIN in the wrapped backend's environment" "" \
     "$(grep -e '^AUTH_USERNAME' -e '^AUTH_PASSWORD' "$auth")"
   received=$(captured locked "$job")
+  ! grep -a -q -F -e "$uel" -e "$after_uel" "$received" 2> /dev/null ||
+    check_fail "$name: the printer received a PJL end of job, or what followed one"
   if [ "$expected" = nothing ]; then
     [ ! -s "$received" ] || check_fail "$name: the printer received $(wc -c < "$received") bytes of job $job"
     return
