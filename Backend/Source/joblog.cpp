@@ -11,6 +11,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <string>
+
 #include <cups/backend.h>
 
 #include "FilterInFront.h"
@@ -64,7 +66,9 @@ int main(int argc, char* argv[]) {
     // A job that no filter of the queue saw, all or in part, gets its
     // request here: cupsd hands a job's backend the type of its first
     // document only, and the documents after it come as they were sent.
-    if (!wentThroughFilter() || spoolDocumentCount(getenv("CUPS_REQUESTROOT"), argv[1]) > 1)
+    int documents = spoolDocumentCount(getenv("CUPS_REQUESTROOT"), argv[1]);
+    if (documents > 1) setenv(JOBLOG_DOCUMENTS, std::to_string(documents).c_str(), 1);
+    if (!wentThroughFilter() || documents > 1)
         return runBehindFilter(&backend, argc, argv, serverbin, server_root);
 
     // Returns only when the real backend could not be started.

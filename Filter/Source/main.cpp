@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "CUPSFilter.h"
+#include "Documents.h"
 #include "Exception.h"
 #include "InsertString.h"
 #include "JobInfo.h"
@@ -138,8 +139,11 @@ static void useClientTimeZone(const JobInfo* job_info) {
 // and the job is read to its end so that no filter before this one fails to
 // write it. Any other job goes on with its
 // snippet, whose size follows the values it can hold: from the options, the
-// queue's defaults and what was typed at printing.
+// queue's defaults and what was typed at printing; each of its documents
+// with its own where joblog hands on a job of several.
 static int passJobOn(FILE* src, FILE* dest, const JobInfo* job_info, const char* options_argument) {
     if (waitsForPin(&job_info->values)) return discardJob(src);
-    return spliceJob(src, dest, job_info, insertStringSizeForJob(job_info, options_argument));
+    size_t size = insertStringSizeForJob(job_info, options_argument);
+    if (getenv(JOBLOG_DOCUMENTS) != nullptr) return spliceDocuments(src, dest, job_info, size);
+    return spliceJob(src, dest, job_info, size);
 }

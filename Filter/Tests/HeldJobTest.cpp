@@ -454,3 +454,56 @@ TEST(HeldJob, AnUnknownJobTypeIsNamed) {
 }
 
 }  // namespace
+
+// A job of several documents, as joblog hands it over on a queue that asks
+// for the PIN: each document after a Control-D (a printer's end of job,
+// which pstops writes at each document's end) is locked as the first: it
+// carries the request the queue's filters gave it, or gets its own, or the
+// job stops there. Without joblog's word the stream is one job.
+TEST(HeldJob, EachDocumentOfAJobIsLocked) {
+    const std::string snippet = expectedSnippet("Locked Print", {"bob", "", "1234", ""}, "\n");
+    // What the queue's filters made of a document: its request, stamped.
+    std::string stamped = snippet;
+    for (size_t at; (at = stamped.find("STAMP")) != std::string::npos;)
+        stamped.replace(at, 5, "202612130600");
+    const std::string filtered =
+        "%!PS-Adobe-3.0\n" + stamped + "%%BeginProlog\nshowpage\n%%EOF\n\x04";
+    const std::string raw_ps = "%!PS\n%%BeginProlog\n" + kSecretPage + "\n";
+    const std::string raw_text = "Dear colleagues,\n";
+    const struct {
+        std::string name;
+        bool documents;  // joblog said the job has several
+        std::string job;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"two filtered documents", true, filtered + filtered, filtered + filtered, ""},
+        {"a raw PostScript document after a filtered one", true, filtered + raw_ps,
+         filtered + "%!PS\n" + snippet + "%%BeginProlog\n" + kSecretPage + "\n", ""},
+        {"blank lines between them", true, filtered + "\r\n\n" + raw_ps,
+         filtered + "\r\n\n%!PS\n" + snippet + "%%BeginProlog\n" + kSecretPage + "\n", ""},
+        {"a raw PostScript document first", true, raw_ps + "\x04" + filtered,
+         "%!PS\n" + snippet + "%%BeginProlog\n" + kSecretPage + "\n\x04" + filtered, ""},
+        {"a raw document that is no PostScript", true, filtered + raw_text, filtered,
+         "ERROR: A Locked Print job must be PostScript with a first line beginning %! to be "
+         "held; nothing was printed\n"},
+        {"a PJL job after a filtered one", true, filtered + "\x1b%-12345X@PJL JOB\n" + raw_ps,
+         filtered,
+         "ERROR: A Locked Print job must be PostScript with a first line beginning %! to be "
+         "held; nothing was printed\n"},
+        {"one stream without joblog's word", false, filtered + raw_ps, filtered + raw_ps, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FilterRun run{"", c.job};
+        run.env = {"DEVICE_URI=joblog:socket://printer.example",
+                   "AUTH_INFO_REQUIRED=username,password", "AUTH_USERNAME=bob",
+                   "AUTH_PASSWORD=1234"};
+        if (c.documents) run.env.push_back("JOBLOG_DOCUMENTS=2");
+        FilterResult result = runFilter(run);
+        EXPECT_EQ(result.status, c.err.empty() ? 0 : 1);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_TRUE(withoutTimeStamps(result.out) == withoutTimeStamps(c.out))
+            << withoutTimeStamps(result.out);
+    }
+}

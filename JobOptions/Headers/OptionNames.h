@@ -49,6 +49,10 @@
 // The device URI of a queue whose jobs the joblog backend holds for their
 // PIN: "joblog:" and the printer's own URI.
 #define JOBLOG_BACKEND_SCHEME "joblog:"
+// Set by joblog in the environment of the joblogfilter it runs over a job of
+// several documents (to the number of documents): each document that
+// follows a printer's end of job must be locked as the first.
+#define JOBLOG_DOCUMENTS "JOBLOG_DOCUMENTS"
 // The type joblogfilter writes: the destination type of its line in the
 // model's PPD (*cupsFilter2), which cupsd names as a job's
 // FINAL_CONTENT_TYPE when that line ended the job's filters.

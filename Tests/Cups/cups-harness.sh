@@ -34,10 +34,12 @@
 #                            run a client of the scheduler (a dialog under Xvfb,
 #                            a browser) in a process group of its own, its
 #                            output into LOG; returns its status
-#   cups_restart             stop the current scheduler as a system's stops
+#   cups_restart [--crash]   stop the current scheduler as a system's stops
 #                            (SIGTERM, every job kept in its spool) and start
 #                            it again on the same port with the same spool,
-#                            as after a reboot or an update of CUPS
+#                            as after a reboot or an update of CUPS; with
+#                            --crash kill it (SIGKILL: it writes nothing
+#                            more), as a power cut or the kernel would
 #   cups_stop                stop a running client's process group and the
 #                            scheduler by its PID, and remove CUPS_DIR; the
 #                            same for every scheduler kept (below)
@@ -254,6 +256,11 @@ cups_run_client() {
 
 cups_restart() {
   [ -n "$CUPS_PID" ] || cups_fail "no scheduler to restart"
+  if [ "${1:-}" = --crash ]; then
+    kill -KILL "$CUPS_PID"
+    wait "$CUPS_PID" 2> /dev/null
+    CUPS_PID=
+  fi
   cups_stop_process
   # The new scheduler's log starts empty, so that the wait for it to listen
   # reads its own lines; the old one is kept beside it.

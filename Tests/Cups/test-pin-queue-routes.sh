@@ -7,15 +7,19 @@
 # whose type CUPS cannot tell, a Job Log password with a type that takes
 # none, a job that carries a copied Job Log request (locked by the PIN
 # given later, it stands), one that holds a PJL end of job with a page after
-# it, job-password's dialog forms, and joblog-pin given closed descriptors
-# and a NUL before the real PIN; some jobs get their PIN only after a
-# restart of the scheduler. The wrapped backend is never handed the PIN.
+# it, job-password's dialog forms, jobs of two documents (two PostScript
+# ones with lp; PostScript then a raw one from an IPP client: each document
+# arrives locked, and one that cannot be is not sent), a raw job's copies,
+# and joblog-pin given closed descriptors and a NUL before the real PIN;
+# some jobs get their PIN only after a restart of the scheduler. The
+# wrapped backend is never handed the PIN.
 source "$(dirname "$0")/cups-test.sh"
 source "$here/../Gui/ordinary-user.sh"
 source "$here/locked-queue.sh"
 locked_queue_start
 user_setup
 USER_PIN=$(user_copy "$JOBLOG_PIN") || exit 1
+DOCUMENTS_TEST=$(user_copy "$here/ipp-create-job-documents.test") || exit 1
 PIN=73519024
 user=$DESKTOP_USER
 
@@ -67,7 +71,10 @@ unlocked="The job must be locked, but it carries a Job Log request without a loc
 pjl_end="The job holds a PJL end of job (UEL) with more after it; nothing from there on was sent to the printer"
 
 # Name | how it is printed: lp's options, or "auth-info" (Print-Job with the
-# PIN, as GTK's prompt sends it) and the document format | document | how
+# PIN, as GTK's prompt sends it) and the document format, or "documents"
+# (Create-Job and a Send-Document for each, as a standard IPP client sends
+# a job of two documents) and the second's format | document, or
+# documents joined by "+" | how
 # its PIN comes: "-" with the job (it is not held); "pin" joblog-pin gives
 # it; "closed" and "nul" joblog-pin is first run with standard input closed
 # or given a PIN with a NUL byte, and refuses ("closed" then gives the PIN
@@ -98,18 +105,30 @@ cases=(
   "joblog-pin given a NUL|-t nul|report.ps|nul|$(locked alice "$PIN")|completed|"
   "a restart while it waits|-o com.zelvo.pm.UserID=bob|report.ps|restart|$(locked bob "$PIN")|completed|"
   "raw, a restart while it waits|-o raw|report.ps|restart|$(locked alice "$PIN")|completed|"
+  "two PostScript documents|-t two|report.ps+report.ps|pin|$(locked alice "$PIN");$(locked alice "$PIN")|completed|"
+  "PostScript, then a raw document|documents application/vnd.cups-raw|report.ps+report.ps|pin|$(locked alice "$PIN");$(locked alice "$PIN")|completed|"
+  "PostScript, then raw text|documents application/vnd.cups-raw|report.ps+minutes.txt|pin|$(locked alice "$PIN")|canceled|$not_holdable"
+  "raw, three copies|-o raw -n 3|report.ps|pin|$(locked alice "$PIN");$(locked alice "$PIN");$(locked alice "$PIN")|completed|"
 )
 
 print_case() {
-  local how=$1 document=$2 args answer
+  local how=$1 args answer documents=()
+  IFS=+ read -r -a documents <<< "$2"
+  documents=("${documents[@]/#/$DESKTOP_HOME/}")
   if [[ $how == auth-info* ]]; then
     ipptool -tv -d user_id=alice -d pin="$PIN" -d format="${how#auth-info }" \
-      -f "$DESKTOP_HOME/$document" "ipp://$CUPS_SERVER/printers/locked" \
+      -f "${documents[0]}" "ipp://$CUPS_SERVER/printers/locked" \
       "$here/ipp-print-job-auth-info.test" 2> /dev/null | sed -n 's/^ *job-id (integer) = //p'
     return
   fi
+  if [[ $how == documents* ]]; then
+    as_user ipptool -tv -d format="${how#documents }" -f "${documents[0]}" -d second="${documents[1]}" \
+      "ipp://${CUPS_SOCKET//\//%2F}/printers/locked" "$DOCUMENTS_TEST" 2> /dev/null |
+      sed -n 's/^ *job-id (integer) = //p' | head -n 1
+    return
+  fi
   eval "args=($how)"
-  answer=$(as_user lp -d locked "${args[@]}" "$DESKTOP_HOME/$document") || return 1
+  answer=$(as_user lp -d locked "${args[@]}" "${documents[@]}") || return 1
   answer=${answer#request id is locked-}
   echo "${answer%% *}"
 }
