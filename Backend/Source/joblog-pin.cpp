@@ -27,7 +27,13 @@ struct Request {
 
 static void openStandardDescriptors();
 static bool parseArguments(int argc, char* argv[], Request* request);
+static const char* askLoginPassword(const char* prompt, http_t* http, const char* method,
+                                    const char* resource, void* context);
 static bool releaseJob(const Request& request);
+
+// The user's password at the scheduler, asked for where it asks who gives a
+// PIN and cannot tell by itself (over the network); wiped once used.
+static char login_password[ANSWER_SIZE];
 
 int main(int argc, char* argv[]) {
     Request request;
@@ -36,10 +42,32 @@ int main(int argc, char* argv[]) {
         fputs("Usage: joblog-pin [-u user-id] [job-id]\n", stderr);
         return 2;
     }
+    cupsSetPasswordCB2(askLoginPassword, nullptr);
     if (!connectToScheduler()) return 1;
     bool done = request.job_id == 0 ? listJobsWaitingForPin(cupsUser()) : releaseJob(request);
     disconnectFromScheduler();
+    explicit_bzero(login_password, sizeof(login_password));
     return done ? 0 : 1;
+}
+
+// libcups's question when the scheduler asks the user to log in: a local
+// scheduler knows its users through its socket and never asks; a print
+// server over the network does (it keeps a job's owner to herself). Asked
+// at the terminal alone, without echo: from a pipe, the PIN's line would be
+// taken for the password.
+static const char* askLoginPassword(const char*, http_t*, const char*, const char*, void*) {
+    if (!isatty(STDIN_FILENO)) {
+        fprintf(stderr,
+                "joblog-pin: The scheduler at %s asks for %s's password there; run "
+                "joblog-pin at a terminal\n",
+                cupsServer(), cupsUser());
+        return nullptr;
+    }
+    char prompt[256];
+    snprintf(prompt, sizeof(prompt), "Password of %s at %s (your login there): ", cupsUser(),
+             cupsServer());
+    int length = readAnswer(prompt, true, login_password, sizeof(login_password));
+    return length > 0 ? login_password : nullptr;
 }
 
 // A descriptor of 0 to 2 that was closed when joblog-pin started would go

@@ -56,7 +56,8 @@ static bool isBlank(char c) {
 static bool passBlanks(DocumentStream* stream, FILE* dest) {
     while (fillBlock(stream)) {
         size_t blanks = 0;
-        while (stream->start + blanks < stream->end && isBlank(stream->block[stream->start + blanks]))
+        while (stream->start + blanks < stream->end &&
+               isBlank(stream->block[stream->start + blanks]))
             ++blanks;
         if (blanks > 0 && fwrite(stream->block + stream->start, 1, blanks, dest) != blanks) {
             recordError(ERR_WRITE_OUTPUT);

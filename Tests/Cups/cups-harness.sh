@@ -111,7 +111,8 @@ cups_start() {
   # The filters and backends run as lp and must reach what lives in here.
   chmod 0755 "$CUPS_DIR"
   mkdir -p "$CUPS_DIR"/{bin/filter,bin/backend,bin/daemon,bin/driver,bin/cgi-bin,ppd,spool/temp}
-  mkdir -p "$CUPS_DIR"/{cache,state,log,out}
+  # ssl: where it makes its own certificate for a client that asks for TLS.
+  mkdir -p "$CUPS_DIR"/{cache,state,log,out,ssl}
   CUPS_SYSTEM_BUS_ADDRESS=
   if [ "${CUPS_SYSTEM_BUS:-No}" = Yes ]; then
     [ -x "$CUPS_SYSTEM_SERVERBIN/notifier/dbus" ] ||

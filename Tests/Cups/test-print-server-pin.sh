@@ -10,10 +10,17 @@
 # - the desktop's queue asks (joblog in front of CUPS's ipp backend), made
 #   with the model's PPD: the job waits on the desktop, joblog-pin there
 #   releases it, and the server's printer receives the desktop's request, a
-#   Locked Print job with that PIN.
+#   Locked Print job with that PIN;
+# - the owner of a driverless desktop's job that waits on the server gives
+#   its PIN from her desktop with joblog-pin at a terminal: the server,
+#   which cannot tell her by its socket, asks for her login there, over an
+#   encrypted connection, and the printer receives her Locked Print job;
+#   from a pipe joblog-pin asks for no login and sends nothing.
 source "$(dirname "$0")/cups-test.sh"
 source "$here/print-server.sh"
 source "$here/locked-queue.sh"
+source "$here/office-users.sh"
+trap 'cups_stop; office_users_remove' EXIT
 PIN=26051
 login=$(id -un)
 
@@ -72,5 +79,61 @@ while read -r tag file; do
   check_printer_received "$tag" "$file" "$EXPECTED" "$earliest" "$latest"
   check_request_first "$tag" "$file"
 done < <(server_captures)
+
+# The owner of a job on the server's queue, with a login there (a password
+# the server's PAM checks), gives its PIN from her desktop, over TLS
+# (libcups's CUPS_ENCRYPTION), as a desktop reaches a print server.
+office_users_add 1
+owner=${OFFICE_USERS[0]}
+LOGIN=Jl-$RANDOM-login
+printf '%s:%s\n' "$owner" "$LOGIN" | chpasswd || cups_fail "chpasswd cannot give $owner a password"
+OWNER_PIN=86420864
+# as_owner ADDRESS [NAME=value...] COMMAND...: the owner's command, at the
+# scheduler ADDRESS.
+as_owner() {
+  local address=$1
+  shift
+  setpriv --reuid="$owner" --regid=nogroup --clear-groups \
+    env -i PATH=/usr/bin:/bin HOME=/nonexistent LANG=C.UTF-8 CUPS_SERVER="$address" "$@"
+}
+cups_use desktop
+work=$CUPS_DIR
+cp "$SAMPLE_PS" "$work/remote.ps"
+chmod 0644 "$work/remote.ps"
+cp "$JOBLOG_PIN" "$work/joblog-pin"
+answer=$(as_owner "$CUPS_SERVER" lp -d driverless -t remote "$work/remote.ps") ||
+  cups_fail "lp as $owner refused"
+answer=${answer#request id is driverless-}
+cups_wait_jobs "${answer%% *}"
+cups_use server
+remote=$(server_job_owners | awk -v owner="$owner" '$2 == owner { print $1 }')
+[ -n "$remote" ] || cups_fail "no job of $owner on the server"
+cups_wait_held "$remote"
+check_eq "joblog-pin from a pipe, at the server" \
+  "joblog-pin: The scheduler at 127.0.0.1 asks for $owner's password there; run joblog-pin at a terminal
+joblog-pin: Cannot release job $remote: Unauthorized" \
+  "$(printf '%s\n' "$OWNER_PIN" | as_owner "$SERVER_AT" CUPS_ENCRYPTION=Required \
+    "$work/joblog-pin" "$remote" 2>&1)"
+check_eq "joblog-pin from a pipe: the job" pending-held "$(cups_job_state "$remote")"
+shown=$(python3 "$here/at-terminal.py" "PIN for job $remote: " "$OWNER_PIN" \
+  "Password of $owner at 127.0.0.1 (your login there): " "$LOGIN" \
+  -- bash -c "$(declare -f as_owner); owner=$owner as_owner $SERVER_AT CUPS_ENCRYPTION=Required \
+  $work/joblog-pin $remote" | tr -d '\r')
+check_eq "joblog-pin at a terminal, at the server" "PIN for job $remote: 
+Password of $owner at 127.0.0.1 (your login there): 
+Job $remote goes on with its PIN
+
+(echo on)" "$shown"
+grep -q " - $owner .* 200 .*CUPS-Authenticate-Job" "$CUPS_DIR/log/access_log" ||
+  check_fail "the server took no CUPS-Authenticate-Job from $owner, logged in"
+grep -q 'Connection now encrypted' "$CUPS_DIR/log/error_log" ||
+  check_fail "the desktop's joblog-pin did not reach the server encrypted"
+cups_wait_jobs "$remote"
+check_printed "the owner's job, released from her desktop" office-locked "$remote" \
+  "$(printer_requests "Locked Print" "$owner" "" "$OWNER_PIN" "")" "$earliest" "$(minute_in "")"
+check_login_nowhere() {
+  ! grep -rqF -- "$LOGIN" "$CUPS_DIR/log" "$SERVER_OUT" || check_fail "$owner's login password is in $1"
+}
+check_login_nowhere "the server's logs or its printer's output"
 
 checks_done

@@ -7,7 +7,9 @@
 # - the package holds exactly joblogfilter (root, 0755) in CUPS's filter
 #   directory, the joblog backend (root, 0700) in its backend directory,
 #   joblog-pin and joblog-pin-agent in /usr/bin with their manual pages, the
-#   agent's autostart entry in /etc/xdg/autostart, every PPD of Filter/PPD
+#   agent's autostart entry in /etc/xdg/autostart, the CUPS policy of a
+#   queue that asks for the PIN (Backend/joblog-policy.conf) in
+#   /usr/share/joblog, every PPD of Filter/PPD
 #   under /usr/share/ppd/zelvo (0644, as in the tree), the README and the
 #   administrator's and the clients' guides (docs/), changelog
 #   and copyright in its doc directory, and the ppd-updater by which cups's
@@ -74,7 +76,7 @@ expected=$(
   for dir in / /usr/ /usr/lib/ "$CUPS_SERVERBIN/" "$CUPS_SERVERBIN/filter/" /usr/share/ \
     /usr/share/doc/ "$doc/" /usr/share/ppd/ "$PPD_DIR/" "$CUPS_SERVERBIN/backend/" /usr/bin/ \
     /usr/share/man/ /usr/share/man/man1/ /usr/share/cups/ "${PPD_UPDATER%/*}/" /etc/ /etc/xdg/ \
-    /etc/xdg/autostart/; do
+    /etc/xdg/autostart/ /usr/share/joblog/; do
     echo "drwxr-xr-x root/root .$dir"
   done
   echo "-rwxr-xr-x root/root .$CUPS_SERVERBIN/filter/joblogfilter"
@@ -85,6 +87,7 @@ expected=$(
   echo "-rwxr-xr-x root/root ./usr/bin/joblog-pin-agent"
   echo "-rw-r--r-- root/root ./usr/share/man/man1/joblog-pin-agent.1.gz"
   echo "-rw-r--r-- root/root ./etc/xdg/autostart/joblog-pin-agent.desktop"
+  echo "-rw-r--r-- root/root ./usr/share/joblog/joblog-policy.conf"
   echo "-rw-r--r-- root/root .$PPD_UPDATER"
   for file in README.md.gz admin.md.gz clients.md.gz changelog.gz copyright; do
     echo "-rw-r--r-- root/root .$doc/$file"
@@ -106,6 +109,8 @@ while read -r ppd; do
   cmp -s "$JOBLOG_SOURCE/Filter/PPD/$ppd" "$unpacked$PPD_DIR/$ppd" ||
     check_fail "$PPD_DIR/$ppd in the package is not Filter/PPD/$ppd"
 done < <(tree_ppds)
+cmp -s "$JOBLOG_SOURCE/Backend/joblog-policy.conf" "$unpacked/usr/share/joblog/joblog-policy.conf" ||
+  check_fail "/usr/share/joblog/joblog-policy.conf in the package is not Backend/joblog-policy.conf"
 for guide in README.md docs/admin.md docs/clients.md; do
   zcat "$unpacked$doc/${guide##*/}.gz" 2> /dev/null | cmp -s - "$JOBLOG_SOURCE/$guide" ||
     check_fail "$doc/${guide##*/}.gz is not the tree's $guide"
