@@ -49,7 +49,9 @@ indent() {
 
 # ---------------------------------------------------------------------------
 step "A private CUPS scheduler with a Zelvo MF 6200 PS queue"
-cups_start "$filter"
+# The policy a queue that asks for the PIN needs, as the administrator's
+# guide has it appended to cupsd.conf.
+CUPS_CONF_LINES=$(cat "$root/Backend/joblog-policy.conf") cups_start "$filter"
 cups_add_queue mfp "$ppd"
 model=$(cups_printer_attribute mfp printer-make-and-model)
 echo "   cupsd on $CUPS_SERVER (pid $CUPS_PID), its own configuration in $CUPS_DIR"
@@ -149,9 +151,11 @@ if [ "$(id -u)" -ne 0 ]; then
 else
   cups_add_backend "$backend" joblog 0700
   cups_add_queue_at mfp-locked "joblog:capture:$CUPS_OUT" "$ppd" \
-    -o auth-info-required=username,password
+    -o auth-info-required=username,password -o printer-op-policy=joblog
+  echo "   cat Backend/joblog-policy.conf >> cupsd.conf   (once: the policy \"joblog\", under which only"
+  echo "                                                  a job's owner gives it its PIN, moves or changes it)"
   echo "   lpadmin -p mfp-locked -E -v joblog:capture:... -P Filter/PPD/zelvo-mf6200ps.ppd \\"
-  echo "     -o auth-info-required=username,password"
+  echo "     -o auth-info-required=username,password -o printer-op-policy=joblog"
   echo "   The joblog backend (mode 0700, so cupsd runs it as root) in front of the capture backend:"
   echo "   it holds every job that comes without a PIN, whatever the application."
 
@@ -173,14 +177,15 @@ else
   lpstat -h "$CUPS_SERVER" -l -o mfp-locked | expand -t 4 | sed 's/ *$//' | indent
   echo
   echo "   joblog-pin                   (the user's jobs that wait for their PIN)"
-  "$pin_command" | indent
+  CUPS_SERVER=$CUPS_SOCKET "$pin_command" | indent
 
   # -------------------------------------------------------------------------
   step "joblog-pin gives the job its PIN; the printer receives a Locked Print job"
   echo "   The PIN on standard input (never an argument: every local user can read those), the"
-  echo "   user ID with -u (at a terminal joblog-pin asks for both, the PIN without echo):"
+  echo "   user ID with -u (at a terminal joblog-pin asks for both, the PIN without echo); through"
+  echo "   the scheduler's socket, where it knows who gives the PIN without a password:"
   echo "   printf '%s\n' 2580 | joblog-pin -u alice $held"
-  printf '%s\n' 2580 | "$pin_command" -u alice "$held" 2>&1 | indent
+  printf '%s\n' 2580 | CUPS_SERVER=$CUPS_SOCKET "$pin_command" -u alice "$held" 2>&1 | indent
   cups_wait_jobs "$held"
   state=$(cups_job_state "$held")
   echo "   job mfp-locked-$held: $state"

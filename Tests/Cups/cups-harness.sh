@@ -231,7 +231,7 @@ cups_wait_until_ready() {
       grep -q "address \[v1\.::1\]:$CUPS_PORT - Address already in use" "$log" && return 2
       return 4
     fi
-    if grep -q "Listening to 127.0.0.1:$CUPS_PORT " "$log" 2> /dev/null &&
+    if { grep -q "Listening to 127.0.0.1:$CUPS_PORT " "$log" 2> /dev/null || cups_listens tcp; } &&
       { [ "${CUPS_LOCALHOST:-No}" != Yes ] || grep -q "Listening to \[v1\.::1\]:$CUPS_PORT " "$log"; } &&
       lpstat -h "$CUPS_SERVER" -r 2> /dev/null | grep -q 'is running'; then
       return 0
@@ -239,6 +239,19 @@ cups_wait_until_ready() {
     sleep 0.1
   done
   return 3
+}
+
+# Whether our scheduler's process listens on its port (/proc/net/tcp), for
+# a scheduler whose log level leaves out the lines that say so.
+cups_listens() {
+  local port inode fd
+  port=$(printf ':%04X' "$CUPS_PORT")
+  for inode in $(awk -v port="$port" '$2 ~ port"$" && $4 == "0A" { print $10 }' "/proc/net/$1"); do
+    for fd in "/proc/$CUPS_PID/fd/"*; do
+      [ "$(readlink "$fd" 2> /dev/null)" != "socket:[$inode]" ] || return 0
+    done
+  done
+  return 1
 }
 
 # A client and everything it starts (xvfb-run, Xvfb, chromedriver, Chromium)

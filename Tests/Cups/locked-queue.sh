@@ -28,7 +28,8 @@
 #   give_pin [--as-user] JOB PIN [-u USER-ID]
 #                           joblog-pin gives JOB its PIN on standard input,
 #                           run by the test's own user at the current
-#                           scheduler or, with --as-user, by the desktop user
+#                           scheduler's socket (where cupsd knows who gives
+#                           it) or, with --as-user, by the desktop user
 #                           (ordinary-user.sh) with USER_PIN, that user's copy
 #                           of joblog-pin; fails the check unless joblog-pin
 #                           says the job goes on
@@ -64,13 +65,13 @@ auth_file() {
 }
 
 give_pin() {
-  local run=("$JOBLOG_PIN")
+  local run=(env CUPS_SERVER="$CUPS_SOCKET" "$JOBLOG_PIN")
   if [ "$1" = --as-user ]; then
     run=(as_user "$USER_PIN")
     shift
   fi
   local job=$1 pin=$2
   shift 2
-  check_eq "joblog-pin ${*:+$* }$job at $CUPS_SERVER" "Job ${job##*-} goes on with its PIN" \
+  check_eq "joblog-pin ${*:+$* }$job at $CUPS_SOCKET" "Job ${job##*-} goes on with its PIN" \
     "$(printf '%s\n' "$pin" | "${run[@]}" "$@" "$job" 2>&1)"
 }

@@ -438,6 +438,26 @@ check_case() {
 }
 check_each check_case "${cases[@]}"
 
+# A job moved to a queue that asks for no PIN while its prompt is open: the
+# PIN typed is not sent, and the agent says where the job is.
+name="moved while its prompt is open"
+JOB_OF[Moved]=$(user_print pin-only "$sample" -t Moved) || exit 1
+cups_wait_held "${JOB_OF[Moved]}"
+summary="Moved waits for its PIN on pin-only"
+wait_notified "$summary"
+give_pin_click "$name" "$summary" Moved
+answer_dialog Moved "${PIN[moved]}" "PIN for Moved on pin-only:"
+as_user /usr/sbin/lpmove "${JOB_OF[Moved]}" plain || check_fail "$name: the user cannot move her job"
+xdo key Return && wait_dialog_gone
+wait_notified "Moved was not given its PIN"
+check_eq "$name: the notification (body, actions)" "It is on plain now.||-1" \
+  "$(cut -d'|' -f4- <<< "$NOTIFIED")"
+check_eq "$name: the job" "pending-held plain" \
+  "$(cups_job_state "${JOB_OF[Moved]}") $(cups_job_attribute "${JOB_OF[Moved]}" job-printer-uri | sed 's|.*/||')"
+[ ! -e "$(captured plain "${JOB_OF[Moved]}")" ] || check_fail "$name: the job reached the printer"
+check_pin_unseen "$name" "${PIN[moved]}"
+as_user cancel "${JOB_OF[Moved]}"
+
 # A job the agent released, canceled by its user before it printed (the
 # queue stopped meanwhile): the agent says so. (The cases that click a
 # notification come before Draft's below: Debian 13's notification-daemon
@@ -470,26 +490,6 @@ give_pin_click "$name" "$summary" Memo && answer_dialog Memo - && xdo key Escape
 wait_notified "$summary" 2
 check_eq "$name: the job" "pending-held cups-held-for-authentication" \
   "$(cups_job_state "${JOB_OF[Memo]}") $(cups_job_attribute "${JOB_OF[Memo]}" job-state-reasons)"
-
-# A job moved to a queue that asks for no PIN while its prompt is open: the
-# PIN typed is not sent, and the agent says where the job is.
-name="moved while its prompt is open"
-JOB_OF[Moved]=$(user_print pin-only "$sample" -t Moved) || exit 1
-cups_wait_held "${JOB_OF[Moved]}"
-summary="Moved waits for its PIN on pin-only"
-wait_notified "$summary"
-give_pin_click "$name" "$summary" Moved
-answer_dialog Moved "${PIN[moved]}" "PIN for Moved on pin-only:"
-as_user /usr/sbin/lpmove "${JOB_OF[Moved]}" plain || check_fail "$name: the user cannot move her job"
-xdo key Return && wait_dialog_gone
-wait_notified "Moved was not given its PIN"
-check_eq "$name: the notification (body, actions)" "It is on plain now.||-1" \
-  "$(cut -d'|' -f4- <<< "$NOTIFIED")"
-check_eq "$name: the job" "pending-held plain" \
-  "$(cups_job_state "${JOB_OF[Moved]}") $(cups_job_attribute "${JOB_OF[Moved]}" job-printer-uri | sed 's|.*/||')"
-[ ! -e "$(captured plain "${JOB_OF[Moved]}")" ] || check_fail "$name: the job reached the printer"
-check_pin_unseen "$name" "${PIN[moved]}"
-as_user cancel "${JOB_OF[Moved]}"
 
 # A restart of the scheduler: the waiting job keeps its notification, and
 # the agent notifies a job printed after it (libcups connects again, and

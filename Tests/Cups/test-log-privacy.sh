@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The scheduler's log and a job's options, at the stock LogLevel warn: cupsd
+# keeps each job's debug lines (its filters' command lines, the job's
+# options and password among them) and writes them to error_log when the
+# job stops with an error; with LogDebugHistory 0, as the administrator's
+# guide advises, the log holds no option of the job. A Locked Print job
+# with a password the model cannot take stops in the filter.
+source "$(dirname "$0")/cups-test.sh"
+secret=97x531
+
+# log_after_failure CONF-LINES: error_log once a job stopped in the filter,
+# from a scheduler with the stock level and CONF-LINES.
+log_after_failure() {
+  local job
+  CUPS_CONF_LINES=$'LogLevel warn\n'$1 cups_start "$JOBLOG_FILTER"
+  cups_add_queue office "$PPD_LP4100"
+  job=$(cups_print office "$SAMPLE_PS" -o com.zelvo.pm.JobType=LockedPrint \
+    -o com.zelvo.pm.Password="$secret") || exit 1
+  cups_wait_jobs "$job"
+  check_eq "the job, with '$1'" processing-stopped "${CUPS_JOB_STATE[$job]}"
+  cat "$CUPS_DIR/log/error_log"
+  cups_stop
+}
+
+grep -qF -- "$secret" <<< "$(log_after_failure "")" ||
+  check_fail "the stock debug history no longer writes a failed job's options; the guide says it does"
+check_eq "with LogDebugHistory 0: the password in error_log" "" \
+  "$(log_after_failure "LogDebugHistory 0" | grep -F -- "$secret")"
+
+checks_done
