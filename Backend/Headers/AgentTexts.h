@@ -35,5 +35,8 @@ NotificationText notGivenText(const char* title, const char* queue);
 std::string promptTitle(const char* title);
 std::string pinQuestion(const char* title, const char* queue);
 std::string userIdQuestion(const char* title, const char* queue);
+// Where the scheduler asks who gives the PIN (a print server over the
+// network): the user's password there.
+std::string loginQuestion(const char* user, const char* server);
 
 #endif

@@ -54,3 +54,7 @@ std::string pinQuestion(const char* title, const char* queue) {
 std::string userIdQuestion(const char* title, const char* queue) {
     return "User ID for " + shownText(title) + " on " + shownText(queue) + ":";
 }
+
+std::string loginQuestion(const char* user, const char* server) {
+    return "Password of " + shownText(user) + " at " + shownText(server) + " (your login there):";
+}

@@ -7,6 +7,9 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <map>
+#include <string>
+
 #include <cups/cups.h>
 
 #include "AuthInfo.h"
@@ -111,6 +114,38 @@ static const char* const JOB_ATTRIBUTES[] = {"job-id",    "job-name",          "
                                              "job-state", "job-state-reasons", "job-hold-until"};
 constexpr int JOB_ATTRIBUTE_COUNT = sizeof(JOB_ATTRIBUTES) / sizeof(JOB_ATTRIBUTES[0]);
 
+// What the queue asks for; false when it cannot be asked.
+static bool askAuthInfoRequired(const char* printer_uri, const char* user,
+                                AuthInfoRequired* required) {
+    static const char* const wanted = "auth-info-required";
+    ipp_t* request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", printer_uri, user);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 wanted);
+    ipp_t* response = sendRequest(request, "/");
+    if (response == nullptr) return false;
+    ipp_attribute_t* keywords = ippFindAttribute(response, wanted, IPP_TAG_KEYWORD);
+    required->count = 0;
+    for (int i = 0; i < ippGetCount(keywords) && required->count < AUTH_INFO_MAX; ++i)
+        snprintf(required->keywords[required->count++], AUTH_INFO_KEYWORD_SIZE, "%s",
+                 ippGetString(keywords, i, nullptr));
+    ippDelete(response);
+    return true;
+}
+
+// The same, said where it fails.
+static bool readAuthInfoRequired(int job_id, const char* printer_uri, const char* user,
+                                 AuthInfoRequired* required) {
+    if (askAuthInfoRequired(printer_uri, user, required)) return true;
+    fprintf(stderr, "%s: Cannot release job %d: %s\n", PROGRAM, job_id, cupsLastErrorString());
+    return false;
+}
+
+static bool asksForPin(const AuthInfoRequired& required) {
+    for (int i = 0; i < required.count; ++i)
+        if (strcmp(required.keywords[i], AUTH_INFO_PASSWORD) == 0) return true;
+    return false;
+}
+
 bool forEachJobWaitingForPin(const char* user, void (*found)(const WaitingJob&, void*),
                              void* context) {
     ipp_t* request = newRequest(IPP_OP_GET_JOBS, "printer-uri", "ipp://localhost/", user);
@@ -124,11 +159,21 @@ bool forEachJobWaitingForPin(const char* user, void (*found)(const WaitingJob&, 
         fprintf(stderr, "%s: Cannot list the jobs: %s\n", PROGRAM, cupsLastErrorString());
         return false;
     }
+    // A job moved off a queue that asks for a PIN may still be held for one,
+    // which no PIN given there releases. A queue that cannot be asked counts
+    // as one that asks: giving the PIN looks again.
+    std::map<std::string, bool> queue_asks;
     ipp_attribute_t* attribute = ippFirstAttribute(response);
     while ((attribute = firstOfGroup(response, attribute, IPP_TAG_JOB)) != nullptr) {
         JobView job;
         attribute = readJob(response, attribute, &job);
-        if (!isHeldForPin(job)) continue;
+        if (!isHeldForPin(job) || job.printer_uri == nullptr) continue;
+        if (queue_asks.count(job.printer_uri) == 0) {
+            AuthInfoRequired required;
+            queue_asks[job.printer_uri] =
+                !askAuthInfoRequired(job.printer_uri, user, &required) || asksForPin(required);
+        }
+        if (!queue_asks[job.printer_uri]) continue;
         WaitingJob waiting;
         waiting.id = job.id;
         copyShownText(job.title, waiting.title, sizeof(waiting.title));
@@ -173,33 +218,6 @@ static bool readJobState(int job_id, const char* user, ipp_t** response, JobView
     }
     readJob(*response, firstOfGroup(*response, ippFirstAttribute(*response), IPP_TAG_JOB), job);
     return true;
-}
-
-// What the queue asks for; false (said) when it cannot be asked.
-static bool readAuthInfoRequired(int job_id, const char* printer_uri, const char* user,
-                                 AuthInfoRequired* required) {
-    static const char* const wanted = "auth-info-required";
-    ipp_t* request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", printer_uri, user);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                 wanted);
-    ipp_t* response = sendRequest(request, "/");
-    if (response == nullptr) {
-        fprintf(stderr, "%s: Cannot release job %d: %s\n", PROGRAM, job_id, cupsLastErrorString());
-        return false;
-    }
-    ipp_attribute_t* keywords = ippFindAttribute(response, wanted, IPP_TAG_KEYWORD);
-    required->count = 0;
-    for (int i = 0; i < ippGetCount(keywords) && required->count < AUTH_INFO_MAX; ++i)
-        snprintf(required->keywords[required->count++], AUTH_INFO_KEYWORD_SIZE, "%s",
-                 ippGetString(keywords, i, nullptr));
-    ippDelete(response);
-    return true;
-}
-
-static bool asksForPin(const AuthInfoRequired& required) {
-    for (int i = 0; i < required.count; ++i)
-        if (strcmp(required.keywords[i], AUTH_INFO_PASSWORD) == 0) return true;
-    return false;
 }
 
 bool findPinQueue(int job_id, const char* user, PinQueue* queue) {

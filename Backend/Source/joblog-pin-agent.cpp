@@ -44,6 +44,8 @@ static PromptKind prompt_kind = PROMPT_NONE;
 static void lookAtJobs();
 static void onAction(uint32_t notification);
 static void onClosed(uint32_t notification);
+static const char* loginAnswer(const char* prompt, http_t* http, const char* method,
+                               const char* resource, void* context);
 static gboolean quit(gpointer loop);
 
 int main(int argc, char* argv[]) {
@@ -64,6 +66,7 @@ int main(int argc, char* argv[]) {
     signal(SIGPIPE, SIG_IGN);
     if (!connectNotifications({onAction, onClosed})) return 1;
     prompt_kind = sessionPrompt();
+    cupsSetPasswordCB2(loginAnswer, nullptr);
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
     g_unix_signal_add(SIGTERM, quit, loop);
     g_unix_signal_add(SIGINT, quit, loop);
@@ -135,7 +138,9 @@ static void lookAtJobs() {
     for (auto entry = jobs.begin(); entry != jobs.end();) {
         TrackedJob& job = entry->second;
         bool ended = false;
-        if (waits.count(entry->first) == 0) {
+        // A job whose prompt is open is left to its answer: sending it, the
+        // agent looks where the job is and says so.
+        if (waits.count(entry->first) == 0 && job.stage != Stage::ASKING) {
             if (job.stage == Stage::RELEASED) {
                 ended = sayOutcome(entry->first, &job);
             } else {
@@ -149,19 +154,34 @@ static void lookAtJobs() {
 }
 
 // One PIN prompt: the answers to what the job's queue asks for, in its
-// order, asked one after the other.
+// order, asked one after the other; and, where the scheduler asks who gives
+// them (a print server over the network), the user's password there.
 struct PinRequest {
     int job_id;
     PinQueue queue;
     int asked = 0;
     char answers[AUTH_INFO_MAX][PROMPT_ANSWER_SIZE];
+    char login[PROMPT_ANSWER_SIZE];
+    bool login_given = false;
 };
 
 static void askNext(PinRequest* request);
 
 static void endRequest(PinRequest* request) {
     explicit_bzero(request->answers, sizeof(request->answers));
+    explicit_bzero(request->login, sizeof(request->login));
     delete request;
+}
+
+// libcups's question when the scheduler asks the user to log in: the
+// password the user gave for this request, once (a wrong one is not tried
+// again and again); never standard input, as libcups's own would read.
+static const char* current_login = nullptr;
+
+static const char* loginAnswer(const char*, http_t*, const char*, const char*, void*) {
+    const char* login = current_login;
+    current_login = nullptr;
+    return login;
 }
 
 static void onAction(uint32_t notification) {
@@ -191,15 +211,29 @@ static void onClosed(uint32_t notification) {
 // The answers given: the scheduler gets them, if the job still waits where
 // they were asked for, and they are wiped. A job that moved or no longer
 // waits is left to the scheduler; its notification says where it went.
+static void askLogin(PinRequest* request);
+
 static void release(PinRequest* request, TrackedJob* job) {
     const char* answers[AUTH_INFO_MAX];
     for (int i = 0; i < request->queue.required.count; ++i) answers[i] = request->answers[i];
     char moved_to[128] = "";
     ReleaseOutcome outcome = RELEASE_REFUSED;
+    current_login = request->login_given ? request->login : nullptr;
     if (connectToScheduler())
         outcome = authenticateJob(request->job_id, cupsUser(), request->queue, answers, moved_to);
+    current_login = nullptr;
     std::string why = cupsLastErrorString();
+    // The scheduler asked who gives the PIN, and libcups had no answer.
+    ipp_status_t status = cupsLastError();
+    bool asks_login = outcome == RELEASE_REFUSED && !request->login_given &&
+                      (status == IPP_STATUS_ERROR_NOT_AUTHENTICATED ||
+                       status == IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED);
     disconnectFromScheduler();
+    // Through its socket a scheduler knows the user; elsewhere it asks.
+    if (asks_login && cupsServer()[0] != '/') {
+        askLogin(request);
+        return;
+    }
     int id = request->job_id;
     endRequest(request);
     switch (outcome) {
@@ -256,6 +290,30 @@ static void answered(void* context, bool given) {
         askNext(request);
     else
         release(request, &job);
+}
+
+static void loginAnswered(void* context, bool given) {
+    PinRequest* request = static_cast<PinRequest*>(context);
+    auto entry = jobs.find(request->job_id);
+    if (entry == jobs.end() || !given) {
+        endRequest(request);
+        if (entry == jobs.end()) return;
+        entry->second.stage = Stage::WAITING;
+        show(&entry->second, waitingText(entry->second.title.c_str(), entry->second.queue.c_str()),
+             true);
+        return;
+    }
+    request->login_given = true;
+    release(request, &entry->second);
+}
+
+static void askLogin(PinRequest* request) {
+    const TrackedJob& job = jobs[request->job_id];
+    PromptQuestion question;
+    question.window_title = promptTitle(job.title.c_str());
+    question.secret = true;
+    question.question = loginQuestion(cupsUser(), cupsServer());
+    askQuestion(prompt_kind, question, request->login, loginAnswered, request);
 }
 
 static void askNext(PinRequest* request) {

@@ -8,8 +8,11 @@
 source "$(dirname "$0")/cups-test.sh"
 secret=97x531
 
-# log_after_failure CONF-LINES: error_log once a job stopped in the filter,
-# from a scheduler with the stock level and CONF-LINES.
+work=$(mktemp -d "${TMPDIR:-/tmp}/joblog-log.XXXXXX") || exit 1
+trap 'cups_stop; rm -rf "$work"' EXIT
+
+# log_after_failure CONF-LINES LOG: LOG is error_log once a job stopped in
+# the filter, from a scheduler with the stock level and CONF-LINES.
 log_after_failure() {
   local job
   CUPS_CONF_LINES=$'LogLevel warn\n'$1 cups_start "$JOBLOG_FILTER"
@@ -18,13 +21,14 @@ log_after_failure() {
     -o com.zelvo.pm.Password="$secret") || exit 1
   cups_wait_jobs "$job"
   check_eq "the job, with '$1'" processing-stopped "${CUPS_JOB_STATE[$job]}"
-  cat "$CUPS_DIR/log/error_log"
+  cp "$CUPS_DIR/log/error_log" "$2"
   cups_stop
 }
 
-grep -qF -- "$secret" <<< "$(log_after_failure "")" ||
+log_after_failure "" "$work/stock"
+grep -qF -- "$secret" "$work/stock" ||
   check_fail "the stock debug history no longer writes a failed job's options; the guide says it does"
-check_eq "with LogDebugHistory 0: the password in error_log" "" \
-  "$(log_after_failure "LogDebugHistory 0" | grep -F -- "$secret")"
+log_after_failure "LogDebugHistory 0" "$work/none"
+check_eq "with LogDebugHistory 0: the password in error_log" "" "$(grep -F -- "$secret" "$work/none")"
 
 checks_done

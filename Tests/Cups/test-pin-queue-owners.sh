@@ -177,5 +177,6 @@ check_eq "joblog-pin, the job moved meanwhile: what it says" \
 check_eq "the moved job" "pending-held auth-info-required plain Moved report" \
   "$(job_as_it_stands "$moved")"
 [ ! -e "$(captured plain "$moved")" ] || check_fail "the moved job reached the printer"
+check_eq "joblog-pin's list, the job moved to a queue that asks for no PIN" "" "$(as_user "$USER_PIN")"
 
 checks_done

@@ -4,7 +4,8 @@
 # lpoptions keeps the user's defaults and LibreOffice its profile), removed
 # with the scheduler.
 #
-#   user_setup          sets DESKTOP_USER, DESKTOP_HOME and AS_USER, the
+#   user_setup [USER]   sets DESKTOP_USER (USER, as root: nobody where none
+#                       is given), DESKTOP_HOME and AS_USER, the
 #                       command words that run what follows them as that
 #                       user in that home, reaching only the private
 #                       scheduler (for cups_run_client), at CUPS_SERVER or,
@@ -38,9 +39,9 @@ user_setup() {
   DESKTOP_HOME=$CUPS_DIR/home
   mkdir -p "$DESKTOP_HOME/tmp"
   if [ "$(id -u)" -eq 0 ]; then
-    DESKTOP_USER=nobody
+    DESKTOP_USER=${1:-nobody}
     command -v setpriv > /dev/null || cups_fail "setpriv is missing (Debian package util-linux)"
-    chown -R nobody: "$DESKTOP_HOME"
+    chown -R "$DESKTOP_USER": "$DESKTOP_HOME"
   else
     DESKTOP_USER=$(id -un)
   fi
@@ -50,7 +51,7 @@ user_setup() {
   local server=${CUPS_USER_SERVER:-$CUPS_SERVER}
   mkdir -p "$DESKTOP_HOME/.cups"
   printf 'ServerName %s\n' "$server" > "$DESKTOP_HOME/.cups/client.conf"
-  [ "$(id -u)" -ne 0 ] || chown -R nobody: "$DESKTOP_HOME/.cups"
+  [ "$(id -u)" -ne 0 ] || chown -R "$DESKTOP_USER": "$DESKTOP_HOME/.cups"
 
   AS_USER=()
   if [ "$(id -u)" -eq 0 ]; then

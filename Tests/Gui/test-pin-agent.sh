@@ -22,6 +22,10 @@
 #   prints the job;
 # - a job moved to another queue while its prompt is open is not given the
 #   PIN typed: "TITLE was not given its PIN" says where it is;
+# - an agent that reaches the scheduler through its port, as it reaches a
+#   print server (the desktop user has a login there), is asked who gives
+#   the PIN: it asks for the user's password after the PIN, in the same
+#   dialog, and the job goes on;
 # - a title another user may have chosen (Qt's rich text, mnemonics,
 #   backslashes, markup, controls): each prompt's window title and question
 #   read through the accessibility bus are the literal ones, the controls
@@ -46,7 +50,8 @@
 # Screenshots go to $JOBLOG_ARTIFACTS/screenshots as agent-*.png (the
 # prompts of the hostile titles as agent-kdialog-markup-*,
 # agent-kdialog-ampersand-*, agent-zenity-escapes-*); with
-# JOBLOG_UPDATE_SCREENSHOT=1 the notification and the kdialog prompt are
+# JOBLOG_UPDATE_SCREENSHOT=1 the notification and the kdialog prompts (the
+# PIN's, and the login's at the scheduler's port) are
 # copied over Tests/Gui/pin-agent-*.png.
 #
 #   test-pin-agent.sh QT-PRINT-DIALOG
@@ -71,8 +76,14 @@ CUPS_CONF_LINES="AccessLogLevel all"
 source "$here/../Cups/locked-queue.sh"
 locked_queue_start pin-only
 cups_add_queue plain "$PPD_MF6200"
-user_setup
+# The desktop's user, with a login (a password the scheduler's PAM checks),
+# and another user of the machine.
+office_users_add 2
+user_setup "${OFFICE_USERS[0]}"
 user=$DESKTOP_USER
+forger=${OFFICE_USERS[1]}
+LOGIN=Jl-$RANDOM-login
+printf '%s:%s\n' "$user" "$LOGIN" | chpasswd || cups_fail "chpasswd cannot give $user a password"
 sample=$(user_copy "$SAMPLE_PS") || exit 1
 agent=$(user_copy "$JOBLOG_AGENT") || exit 1
 driver=$(user_copy_driver "$here/agent-desktop.py") || exit 1
@@ -101,7 +112,8 @@ agent_start() {
   if [ "$1" != terminal ]; then
     # kdialog (Qt) shows the accessibility bus its windows only when asked.
     setsid "${AS_USER[@]}" env "${SESSION_ENV[@]}" XDG_CURRENT_DESKTOP=KDE PATH="$path" \
-      QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$agent" > "$AGENT_LOG" 2>&1 &
+      QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ${AGENT_SERVER:+CUPS_SERVER=$AGENT_SERVER} "$agent" \
+      > "$AGENT_LOG" 2>&1 &
     AGENT_PID=$!
     AGENT_WAIT=$AGENT_PID
     return
@@ -287,7 +299,7 @@ new_pin() {
   fi
 }
 declare -A PIN
-for name in report budget letter qt notes minutes memo agenda markup ampersand escapes controls moved; do
+for name in report budget letter qt notes minutes memo agenda markup ampersand escapes controls moved remote; do
   PIN[$name]=$(new_pin digits)
 done
 PIN[letter]=$(new_pin letters)
@@ -457,6 +469,40 @@ check_eq "$name: the job" "pending-held plain" \
 [ ! -e "$(captured plain "${JOB_OF[Moved]}")" ] || check_fail "$name: the job reached the printer"
 check_pin_unseen "$name" "${PIN[moved]}"
 as_user cancel "${JOB_OF[Moved]}"
+# Held there for a PIN no one can give on that queue, it is none of the
+# agent's.
+check_eq "$name: the agent's notifications of the job on plain" "" \
+  "$(desktop bus "$bus_log" | sed -n 's/^notify //p' | grep -F '|Moved waits for its PIN on plain|')"
+
+# The agent reaching its scheduler through the port, not the socket, as it
+# reaches a print server: the scheduler cannot tell who gives the PIN, and
+# asks; the agent asks for the user's password there, after the PIN, in
+# the same dialog, and the job goes on.
+name="at the scheduler's port, with a login"
+agent_stop
+AGENT_SERVER=$CUPS_SERVER agent_start kdialog
+current_prompt=kdialog-at-port
+JOB_OF[Remote]=$(user_print pin-only "$sample" -t Remote) || exit 1
+cups_wait_held "${JOB_OF[Remote]}"
+summary="Remote waits for its PIN on pin-only"
+wait_notified "$summary"
+give_pin_click "$name" "$summary" Remote
+answer_dialog Remote "${PIN[remote]}" "PIN for Remote on pin-only:" && xdo key Return &&
+  wait_dialog_gone
+answer_dialog Remote "$LOGIN" "Password of $user at 127.0.0.1 (your login there):" &&
+  picture kdialog-login
+check_pin_unseen "$name, the login typed into the prompt" "$LOGIN"
+xdo key Return && wait_dialog_gone
+wait_notified "Remote goes on to pin-only"
+cups_wait_jobs "${JOB_OF[Remote]}"
+check_locked_print "$name" pin-only "${JOB_OF[Remote]}" "$user" "${PIN[remote]}" "$earliest" \
+  "$(minute_in "")"
+grep -q " - $user .* 200 .*CUPS-Authenticate-Job" "$CUPS_DIR/log/access_log" ||
+  check_fail "$name: the scheduler took no CUPS-Authenticate-Job from $user, logged in"
+check_pin_unseen "$name, the login once sent" "$LOGIN"
+agent_stop
+agent_start kdialog
+current_prompt=kdialog
 
 # A job the agent released, canceled by its user before it printed (the
 # queue stopped meanwhile): the agent says so. (The cases that click a
@@ -543,8 +589,6 @@ asked=$(($(quiet_requests) - asked_before))
 # notification within 5 s of its being held (a second of the agent's, the
 # rest the time it takes to read the bus log here), where without the
 # signals it would wait for the next Get-Notifications, a minute away.
-office_users_add 1
-forger=${OFFICE_USERS[0]}
 log_lines=$(wc -l < "$CUPS_DIR/log/access_log")
 storm_start=$(date +%s%N)
 setpriv --reuid="$forger" --regid=nogroup --clear-groups env -i \
@@ -634,13 +678,13 @@ keep_user_screenshots
 for shot in agent-notification agent-kdialog-user-id agent-kdialog-pin agent-zenity-user-id \
   agent-zenity-pin agent-kdialog-markup-user-id agent-kdialog-markup-pin \
   agent-kdialog-ampersand-user-id agent-kdialog-ampersand-pin agent-zenity-escapes-user-id \
-  agent-zenity-escapes-pin; do
+  agent-zenity-escapes-pin agent-kdialog-login; do
   [ -s "$SHOTS/$shot.png" ] || check_fail "no screenshot $SHOTS/$shot.png"
 done
 echo "what the agent said on the bus:"
 desktop bus "$bus_log" | sed -n 's/^notify [0-9]*|[0-9]*|/  /p'
 if [ -n "${JOBLOG_UPDATE_SCREENSHOT:-}" ]; then
-  for shot in notification kdialog-pin; do
+  for shot in notification kdialog-pin kdialog-login; do
     cp "$SHOTS/agent-$shot.png" "$JOBLOG_SOURCE/Tests/Gui/pin-agent-$shot.png" &&
       echo "updated $JOBLOG_SOURCE/Tests/Gui/pin-agent-$shot.png"
   done
