@@ -23,7 +23,10 @@ office_users_add 1
 other=${OFFICE_USERS[0]}
 USER_PIN=$(user_copy "$JOBLOG_PIN") || exit 1
 sample=$(user_copy "$SAMPLE_PS") || exit 1
+# What the other user runs and prints, where he may (the tree may be in a
+# home that is closed to him).
 cp "$JOBLOG_PIN" "$CUPS_DIR/joblog-pin"
+install -m 0644 "$SAMPLE_PS" "$CUPS_DIR/report.ps"
 OWNER_PIN=47110815 OTHER_PIN=24682468 OLD_PIN=13571357
 spool=$CUPS_DIR/spool
 
@@ -35,7 +38,7 @@ as_other() {
 }
 other_print() {
   local answer
-  answer=$(as_other lp -d locked -t "$1" "$SAMPLE_PS") || cups_fail "lp as $other refused"
+  answer=$(as_other lp -d locked -t "$1" "$CUPS_DIR/report.ps") || cups_fail "lp as $other refused"
   answer=${answer#request id is locked-}
   echo "${answer%% *}"
 }

@@ -51,8 +51,12 @@ as_other() {
     env -i PATH=/usr/sbin:/usr/bin:/bin HOME=/nonexistent LANG=C.UTF-8 CUPS_SERVER="$address" \
     timeout 20 "$@" < /dev/null > "$CUPS_DIR/other.out" 2>&1
 }
+# What the other user runs and reads, where he may (the tree may be in a
+# home that is closed to him).
 cp "$JOBLOG_PIN" "$CUPS_DIR/joblog-pin"
+cp "$here/ipp-authenticate-job.test" "$here/ipp-set-job-attributes.test" "$CUPS_DIR/"
 chmod 0755 "$CUPS_DIR/joblog-pin"
+chmod 0644 "$CUPS_DIR"/*.test
 
 # The job's state, reason, queue and title, one line.
 job_as_it_stands() {
@@ -64,19 +68,19 @@ job_as_it_stands() {
 
 # Name | where the other user runs it: the scheduler's socket or its port |
 # what it runs, naming the owner and the job ($job; $host is where ipptool
-# goes, $here this folder)
+# goes, $files where its request files are)
 cases=(
   "joblog-pin, CUPS_USER the owner's|socket|printf '%s\n' $OTHER_PIN | CUPS_USER=$owner $CUPS_DIR/joblog-pin -u $other \$job"
   "joblog-pin, CUPS_USER the owner's|port|printf '%s\n' $OTHER_PIN | CUPS_USER=$owner $CUPS_DIR/joblog-pin -u $other \$job"
-  "CUPS-Authenticate-Job as the owner|socket|ipptool -d user=$owner -d job=\$job -d pin=$OTHER_PIN ipp://\$host/jobs \$here/ipp-authenticate-job.test"
-  "CUPS-Authenticate-Job as the owner|port|ipptool -d user=$owner -d job=\$job -d pin=$OTHER_PIN ipp://\$host/jobs \$here/ipp-authenticate-job.test"
+  "CUPS-Authenticate-Job as the owner|socket|ipptool -d user=$owner -d job=\$job -d pin=$OTHER_PIN ipp://\$host/jobs \$files/ipp-authenticate-job.test"
+  "CUPS-Authenticate-Job as the owner|port|ipptool -d user=$owner -d job=\$job -d pin=$OTHER_PIN ipp://\$host/jobs \$files/ipp-authenticate-job.test"
   "lpmove, CUPS_USER the owner's|socket|CUPS_USER=$owner lpmove \$job plain"
   "lpmove, CUPS_USER the owner's|port|CUPS_USER=$owner lpmove \$job plain"
   "lp -H resume|socket|lp -U $owner -i \$job -H resume"
   "lp -H resume|port|lp -U $owner -i \$job -H resume"
   "lp -H hold|socket|lp -U $owner -i \$job -H hold"
-  "Set-Job-Attributes: a title that asks for a password, a password of its own|socket|ipptool -d user=$owner -d job=\$job -d 'title=Session locked: type your password' -d password=1111 ipp://\$host/jobs \$here/ipp-set-job-attributes.test"
-  "Set-Job-Attributes: a title that asks for a password, a password of its own|port|ipptool -d user=$owner -d job=\$job -d 'title=Session locked: type your password' -d password=1111 ipp://\$host/jobs \$here/ipp-set-job-attributes.test"
+  "Set-Job-Attributes: a title that asks for a password, a password of its own|socket|ipptool -d user=$owner -d job=\$job -d 'title=Session locked: type your password' -d password=1111 ipp://\$host/jobs \$files/ipp-set-job-attributes.test"
+  "Set-Job-Attributes: a title that asks for a password, a password of its own|port|ipptool -d user=$owner -d job=\$job -d 'title=Session locked: type your password' -d password=1111 ipp://\$host/jobs \$files/ipp-set-job-attributes.test"
   "cancel -U the owner|port|cancel -U $owner \$job"
 )
 
@@ -95,7 +99,7 @@ other_tries() {
   [ "$where" = port ] || address=$CUPS_SOCKET
   command=${command//\$job/$job}
   command=${command//\$host/$host}
-  command=${command//\$here/$here}
+  command=${command//\$files/$CUPS_DIR}
   if as_other "$address" sh -c "$command"; then
     check_fail "$name ($where): the other user's command succeeded: $(cat "$CUPS_DIR/other.out")"
   elif ! grep -q -E 'Unauthorized|Forbidden' "$CUPS_DIR/other.out"; then
